@@ -79,6 +79,11 @@ TCRsDrv::~TCRsDrv()
     Close();
 }
 
+bool TCRsDrv::IsOpen() const
+{
+    return fd_ >= 0;
+}
+
 void TCRsDrv::ClearError()
 {
     errorText_.clear();

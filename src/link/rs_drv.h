@@ -1,7 +1,9 @@
 // TCRsDrv: the serial line on a termios device (a USB serial cable, a native port or a
-// pseudo-terminal). Synchronous and non-blocking: reads return what is queued, writes are
-// finished before Send returns. Every operation reports by its result and leaves a message
-// in ErrorText and the system's reason in SystemReason; nothing throws.
+// pseudo-terminal), or on Windows a communications port ("COM3", opened as "\\.\COM3").
+// Synchronous and non-blocking: reads return what is queued, writes are finished before Send
+// returns. Every operation reports by its result and leaves a message in ErrorText and the
+// system's reason in SystemReason; nothing throws. rs_drv.cpp is the termios side,
+// rs_drv_win32.cpp the Win32 side; the build takes one.
 #pragma once
 
 #include "link/serial_port.h"
@@ -30,10 +32,11 @@ public:
     // How long Send waits for a full transmit queue to take more bytes before it gives up.
     void SetWriteStallLimit(int ms) { writeStallMs_ = ms; }
 
-    // 0 open and configured, 1 failed. path is a device path such as /dev/ttyUSB0.
+    // 0 open and configured, 1 failed. path is a device path such as /dev/ttyUSB0, or on Windows a
+    // port name such as COM3 (or \\.\COM3).
     int Open(const std::string& path);
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const;
     const std::string& PortName() const { return portName_; }
 
     int Send(const uint8_t* data, size_t count) override;
@@ -44,7 +47,8 @@ public:
     void WaitReadable(int ms) override;
     const std::string& ErrorText() const override { return errorText_; }
     std::string SystemReason() const override;
-    int SystemError() const { return lastErrno_; }  // errno behind SystemReason, 0 when none
+    // errno (on Windows the system error code) behind SystemReason, 0 when none
+    int SystemError() const { return lastErrno_; }
 
     uint32_t BaudRate() const { return baudRate_; }
     uint8_t ByteSize() const { return byteSize_; }
@@ -59,7 +63,16 @@ private:
     bool ApplyLineState();
     int WriteChunk(const uint8_t* data, size_t count);
 
+#ifdef _WIN32
+    bool BytesQueued();
+    bool WaitCommEventFor(int ms);
+    void* handle_ = nullptr;  // the port's HANDLE, nullptr when closed
+    void* event_ = nullptr;   // ends each overlapped read, write and wait (one at a time)
+    void* claim_ = nullptr;   // the named mutex that marks the port as ours
+    bool commEvents_ = true;  // the port reports received characters as events
+#else
     int fd_ = -1;
+#endif
     std::string portName_;
     std::string errorText_;
     uint32_t baudRate_ = 38400;
