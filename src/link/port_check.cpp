@@ -97,13 +97,6 @@ void ReadGroupFacts(const struct stat& info, PortFacts& facts)
     facts.InGroupDatabase = std::find(listed, listed + listedCount, gid) != listed + listedCount;
 }
 
-std::string Joined(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
-    return text;
-}
-
 }  // namespace
 
 PortFacts GatherPortFacts(const std::string& device, int openError, const PortCheckRoots& roots)
@@ -129,8 +122,7 @@ std::vector<std::string> DescribePortFacts(const PortFacts& f)
 {
     std::vector<std::string> lines;
     if (!f.Exists) {
-        lines.push_back(f.Device + " does not exist.");
-        lines.push_back(f.Ports.empty() ? "No serial ports were found." : "Serial ports: " + Joined(f.Ports) + ".");
+        lines = MissingPortLines(f);
     } else if (f.OpenError == EACCES || f.OpenError == EPERM) {
         std::string line = "Permission denied: " + f.Device + " belongs to the group " + f.Group + ", ";
         if (f.InSessionGroups)
@@ -154,14 +146,6 @@ std::vector<std::string> DescribePortFacts(const PortFacts& f)
         lines.push_back("Nothing on this computer holds the port: check the cable and that the repeater is switched on.");
     if (lines.empty()) lines.push_back("The port opens.");
     return lines;
-}
-
-std::string PortDiagnosis(const std::string& device, int openError, const PortCheckRoots& roots)
-{
-    std::string text;
-    for (const std::string& line : DescribePortFacts(GatherPortFacts(device, openError, roots)))
-        text += (text.empty() ? "" : "\n") + line;
-    return text;
 }
 
 }  // namespace qm54

@@ -2,7 +2,8 @@
 // the device is missing (and which ports exist), access is denied (the device's group, whether
 // the user is in it, and whether a new login is needed for a membership newer than the session),
 // another process holds it (its number and name), or a service known to grab such adapters
-// (a modem manager, a Braille display service) is running.
+// (a modem manager, a Braille display service) is running. port_check.cpp reads a POSIX system;
+// on Windows (port_check_win32.cpp) the facts are whether the port exists and whether it opens.
 #pragma once
 
 #include <string>
@@ -47,6 +48,9 @@ PortFacts GatherPortFacts(const std::string& device, int openError, const PortCh
 // One line per finding; "The port opens." when nothing stands in the way (for a port open here:
 // that nothing on this computer stands in the way of the repeater's answer).
 std::vector<std::string> DescribePortFacts(const PortFacts& facts);
+
+// The lines of a port that does not exist: that, and which ports do.
+std::vector<std::string> MissingPortLines(const PortFacts& facts);
 
 // The findings as one detail text, lines joined by "\n".
 std::string PortDiagnosis(const std::string& device, int openError, const PortCheckRoots& roots = {});

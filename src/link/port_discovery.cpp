@@ -1,5 +1,7 @@
 #include "link/port_discovery.h"
 
+#include "link/port_entry.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -25,8 +27,6 @@ constexpr Prefix kPrefixes[] = {{"ttyUSB", PortKind::UsbSerial}, {"ttyACM", Port
 // Serial drivers of mobile-broadband modems, by the names the kernel registers them under (the
 // driver link of a port names one of these); their ports carry AT commands, not a cable.
 constexpr const char* kModemDrivers[] = {"option1", "qcserial", "sierra"};
-
-constexpr const char* kLabelGap = "   ";
 
 struct Port {
     PortKind Kind;
@@ -80,7 +80,7 @@ bool HasUart(const fs::path& ttyDir)
 
 // The label of a USB port, nullopt for a modem or a port whose device cannot be resolved.
 // A usb-serial port's device sits below its USB interface; a CDC ACM port's device is the interface.
-std::optional<std::string> UsbLabel(const fs::path& ttyDir, PortKind kind)
+std::optional<CableLabel> UsbLabel(const fs::path& ttyDir, PortKind kind)
 {
     std::error_code ec;
     fs::path device = fs::canonical(ttyDir / "device", ec);
@@ -94,10 +94,9 @@ std::optional<std::string> UsbLabel(const fs::path& ttyDir, PortKind kind)
     std::string product = ReadAttribute(interface.parent_path() / "product");
     if (ContainsNoCase(interfaceName, "modem") || ContainsNoCase(product, "modem")) return std::nullopt;
 
-    if (kind == PortKind::Acm) return std::string(kLabelGap) + "(LXC-31)";
-    if (driver == "ftdi_sio" && product.find("LXC-33") != std::string::npos)
-        return std::string(kLabelGap) + "(LXC-33)";
-    return std::string();
+    if (kind == PortKind::Acm) return CableLabel::Lxc31;
+    if (driver == "ftdi_sio" && product.find(kLxc33Model) != std::string::npos) return CableLabel::Lxc33;
+    return CableLabel::None;
 }
 
 std::optional<Port> Examine(const fs::path& ttyDir)
@@ -112,9 +111,9 @@ std::optional<Port> Examine(const fs::path& ttyDir)
             if (!HasUart(ttyDir)) return std::nullopt;
             return Port{prefix.Kind, *number, name};
         }
-        std::optional<std::string> label = UsbLabel(ttyDir, prefix.Kind);
+        std::optional<CableLabel> label = UsbLabel(ttyDir, prefix.Kind);
         if (!label) return std::nullopt;
-        return Port{prefix.Kind, *number, name + *label};
+        return Port{prefix.Kind, *number, PortEntry(name, *label)};
     }
     return std::nullopt;
 }
@@ -135,11 +134,6 @@ std::vector<std::string> ListComPorts(const std::string& sysfsRoot)
     std::vector<std::string> entries;
     for (Port& p : ports) entries.push_back(std::move(p.Entry));
     return entries;
-}
-
-std::string PortNameOfEntry(const std::string& entry)
-{
-    return entry.substr(0, entry.find(kLabelGap));
 }
 
 std::string PortDevicePath(const std::string& name)

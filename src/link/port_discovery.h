@@ -1,5 +1,8 @@
-// The serial ports a user may choose for the repeater's cable, read afresh from sysfs each time.
+// The serial ports a user may choose for the repeater's cable, read afresh each time: from sysfs
+// (port_discovery.cpp), on Windows from the registry (port_discovery_win32.cpp).
 #pragma once
+
+#include "link/port_entry.h"
 
 #include <string>
 #include <vector>
@@ -13,12 +16,12 @@ namespace qm54 {
 // USB interface or product string), ttyS ports with no UART behind them (type 0) and names or
 // entries that cannot be read. Never fails: an unreadable tree gives an empty list.
 // sysfsRoot lets tests point the walk at a fixture tree.
+// On Windows the list is ListRegistryComPorts of the local machine's registry (registry_ports.h),
+// and sysfsRoot is not used.
 std::vector<std::string> ListComPorts(const std::string& sysfsRoot = "/sys");
 
-// The port name of a list entry, without its label ("ttyACM0   (LXC-31)" gives "ttyACM0").
-std::string PortNameOfEntry(const std::string& entry);
-
-// The device path of a port name: "/dev/" before a bare name; a path is kept as it is.
+// The device path of a port name: "/dev/" before a bare name; a path is kept as it is. On Windows
+// the name itself ("COM3"): the driver opens it as "\\.\COM3".
 std::string PortDevicePath(const std::string& name);
 
 }  // namespace qm54

@@ -1,0 +1,17 @@
+#include "link/port_discovery.h"
+
+#include "link/registry_ports.h"
+
+namespace qm54 {
+
+std::vector<std::string> ListComPorts(const std::string&)
+{
+    return ListRegistryComPorts(LocalMachineRegistry());
+}
+
+std::string PortDevicePath(const std::string& name)
+{
+    return name;
+}
+
+}  // namespace qm54
