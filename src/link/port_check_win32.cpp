@@ -1,5 +1,6 @@
 #include "link/port_check.h"
 
+#include "link/com_port_win32.h"
 #include "link/port_discovery.h"
 #include "link/win32_text.h"
 
@@ -24,8 +25,8 @@ bool IsHeld(int error)
 // Opens and closes the port as the driver would, for the error alone.
 int TryOpen(const std::string& device)
 {
-    const std::string path = device.rfind("\\\\.\\", 0) == 0 ? device : "\\\\.\\" + device;
-    HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    if (ComPortClaimed(device)) return ERROR_SHARING_VIOLATION;
+    HANDLE handle = CreateFileW(WideFromUtf8(ComDevicePath(device)).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
     CloseHandle(handle);

@@ -1,5 +1,6 @@
 #include "link/rs_drv.h"
 
+#include "link/com_port_win32.h"
 #include "link/win32_text.h"
 
 #include <algorithm>
@@ -12,38 +13,9 @@ namespace qm54 {
 
 namespace {
 
-constexpr const char* kDevicePrefix = "\\\\.\\";
-
-// "COM3" opens as "\\.\COM3", which every port number needs from COM10 on; a name that already
-// carries the prefix is kept.
-std::string DevicePathOf(const std::string& name)
-{
-    return name.rfind(kDevicePrefix, 0) == 0 ? name : kDevicePrefix + name;
-}
-
 int LastError()
 {
     return static_cast<int>(GetLastError());
-}
-
-// The system refuses a second open of a port that is held, except where the port is emulated
-// without that rule; a mutex named for the port keeps a second copy of this program off it there
-// too. Mutex names are case-sensitive, port names are not.
-HANDLE ClaimPort(const std::string& name, int& err)
-{
-    std::string key = name.rfind(kDevicePrefix, 0) == 0 ? name.substr(4) : name;
-    for (char& c : key) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c == '\\') c = '/';
-    }
-    HANDLE mutex = CreateMutexW(nullptr, TRUE, WideFromUtf8("Local\\QM54Win.port." + key).c_str());
-    err = LastError();
-    if (mutex != nullptr && err == ERROR_ALREADY_EXISTS) {
-        CloseHandle(mutex);
-        err = ERROR_SHARING_VIOLATION;
-        return nullptr;
-    }
-    return mutex;
 }
 
 using Steady = std::chrono::steady_clock;
@@ -131,23 +103,25 @@ int TCRsDrv::Open(const std::string& path)
     ClearError();
     portName_ = path;
 
-    // Exclusive (no sharing), so that two programs never interleave frames on one repeater.
-    // Overlapped only so that WaitReadable can wait for a byte with a limit; every read and
-    // write still ends before its call returns.
-    HANDLE handle = CreateFileW(WideFromUtf8(DevicePathOf(path)).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        Fail("Port Open Error", LastError());
-        return 1;
-    }
-    handle_ = handle;
+    // Exclusive: the port's mark first, so that a second copy never touches a line in use, then
+    // the device with no sharing. Overlapped only so that WaitReadable can wait for a byte with a
+    // limit; every read and write still ends before its call returns.
     int claimError = 0;
-    claim_ = ClaimPort(path, claimError);
+    claim_ = ClaimComPort(path, claimError);
     if (claim_ == nullptr) {
-        Close();
         Fail("Port Open Error", claimError);
         return 1;
     }
+    HANDLE handle = CreateFileW(WideFromUtf8(ComDevicePath(path)).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const int err = LastError();
+        ReleaseComPort(claim_);
+        claim_ = nullptr;
+        Fail("Port Open Error", err);
+        return 1;
+    }
+    handle_ = handle;
     event_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     commEvents_ = true;
 
@@ -200,10 +174,7 @@ void TCRsDrv::Close()
     handle_ = nullptr;
     if (event_ != nullptr) CloseHandle(event_);
     event_ = nullptr;
-    if (claim_ != nullptr) {
-        ReleaseMutex(claim_);
-        CloseHandle(claim_);
-    }
+    ReleaseComPort(claim_);
     claim_ = nullptr;
 }
 
