@@ -50,7 +50,7 @@ int RunPorts(const Args& args)
     if (!parsed.Positional.empty()) devices.push_back(PortDevicePath(parsed.Positional[0]));
     for (const std::string& entry : entries)
         if (parsed.Positional.empty()) devices.push_back(PortDevicePath(PortNameOfEntry(entry)));
-    if (devices.empty()) devices.push_back("/dev/ttyUSB0");  // the port the window opens until one is chosen
+    if (devices.empty()) devices.push_back(DefaultPortDevice());
     bool allOpen = true;
     for (const std::string& device : devices) {
         const PortFacts facts = GatherPortFacts(device, 0);

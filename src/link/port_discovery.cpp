@@ -142,4 +142,9 @@ std::string PortDevicePath(const std::string& name)
     return "/dev/" + name;
 }
 
+std::string DefaultPortDevice()
+{
+    return "/dev/ttyUSB0";
+}
+
 }  // namespace qm54

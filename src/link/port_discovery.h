@@ -24,4 +24,7 @@ std::vector<std::string> ListComPorts(const std::string& sysfsRoot = "/sys");
 // the name itself ("COM3"): the driver opens it as "\\.\COM3".
 std::string PortDevicePath(const std::string& name);
 
+// The port the window opens until one is chosen: /dev/ttyUSB0, on Windows COM1.
+std::string DefaultPortDevice();
+
 }  // namespace qm54

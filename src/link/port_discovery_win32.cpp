@@ -14,4 +14,9 @@ std::string PortDevicePath(const std::string& name)
     return name;
 }
 
+std::string DefaultPortDevice()
+{
+    return "COM1";
+}
+
 }  // namespace qm54

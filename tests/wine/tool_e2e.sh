@@ -179,6 +179,28 @@ cmp -s "$work/win/held.Q54" "$work/win/up.Q54" || fail "the first upload read a 
 [ ! -e "$work/win/second.Q54" ] || fail "the refused upload wrote its file"
 cost "a held port refused" "$t"
 
+# The port list from the registry: the device map's ports, the two cables labelled. (The entries
+# go into the prefix's registry, which is this test's.)
+t=$(now)
+cat >"$work/win/ports.reg" <<'REG'
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\HARDWARE\DEVICEMAP\SERIALCOMM]
+"\\Device\\USBSER000"="COM12"
+"\\Device\\VCP0"="COM7"
+"\\Device\\VCP1"="COM8"
+"\\Device\\Modem0"="COM9"
+
+[HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Enum\FTDIBUS\VID_0403+PID_6001+A1\0000]
+"FriendlyName"="LXC-33 (COM7)"
+REG
+(cd "$work/win" && wine regedit /S ports.reg >/dev/null 2>&1) || fail "regedit did not take the test's ports"
+run_win ports 2>&1 | tr -d '\r' | grep -E '^COM(7|8|9|12)( |$)' >"$work/win/ports.out" || true
+printf 'COM7   (LXC-33)\nCOM8\nCOM12   (LXC-31)\n' >"$work/linux/ports.out"
+cmp -s "$work/linux/ports.out" "$work/win/ports.out" ||
+  fail "ports: $(diff "$work/linux/ports.out" "$work/win/ports.out")"
+cost "ports from the registry" "$t"
+
 if [ $failures -gt 0 ]; then
   echo "tool_e2e: $failures failed"
   exit 1

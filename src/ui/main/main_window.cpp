@@ -1,6 +1,7 @@
 #include "ui/main/main_window.h"
 #include "ui/common/qt_text.h"
 
+#include "link/port_discovery.h"
 #include "model/channels/channel_cells.h"
 #include "model/image/convert.h"
 #include "model/settings/factory_code.h"
@@ -154,8 +155,8 @@ QString TfrmMain::DefaultDataFile() const
 QString TfrmMain::PortDevice() const
 {
     if (!options_.PortDevice.isEmpty()) return options_.PortDevice;
-    // Until a port is chosen, the first USB serial cable.
-    return settings_.PortDevice.empty() ? QStringLiteral("/dev/ttyUSB0") : ToQString(settings_.PortDevice);
+    // Until a port is chosen, the platform's usual first port.
+    return settings_.PortDevice.empty() ? ToQString(DefaultPortDevice()) : ToQString(settings_.PortDevice);
 }
 
 void TfrmMain::Refresh()
