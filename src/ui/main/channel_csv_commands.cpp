@@ -69,9 +69,11 @@ void TfrmMain::FileImportChannels()
         ShowMessageBox(prompter_, NoteLines(result.Errors) + "Nothing was imported.", MsgKind::Error);
         return;
     }
-    if (!doc_.TakeImportedChannels(result.Channels)) return;
-    RememberChange("Import Channels");
-    Refresh();
+    // The report is shown also when no row changed a channel: it says why.
+    if (doc_.TakeImportedChannels(result.Channels)) {
+        RememberChange("Import Channels");
+        Refresh();
+    }
     if (!result.Report.empty())
         ShowMessageBox(prompter_,
                        std::to_string(result.RowsImported) + " channel(s) imported, with these notes:\n" +
