@@ -3,12 +3,16 @@
 // within their lists, tones within their tables, the level within 0..255, channel 1 in use) or
 // left exactly as they were; an imported result exports and imports again unchanged.
 //
-// Input: an options byte (bit 0 the UHF band, bit 1 the second channel step), then the CSV text.
+// The export for the radios of an imported result imports again with every value in range.
+//
+// Input: an options byte (bit 0 the UHF band, bit 1 the second channel step, bit 2 simplex rows
+// taken as repeater channels), then the CSV text.
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "new_image.h"
 
 #include "model/channels/channel_csv.h"
+#include "model/channels/foreign_csv.h"
 #include "model/channels/grid_columns.h"
 #include "model/image/tables.h"
 
@@ -63,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto rest = input.Take(size);
     const std::string text(rest.begin(), rest.end());
 
-    const ChannelImport result = ImportChannelsCsv(text, emem.Channels, emem);
+    const ChannelImportOptions importOptions{.SimplexAsRepeater = (options & 4) != 0};
+    const ChannelImport result = ImportChannelsCsv(text, emem.Channels, emem, importOptions);
     if (result.Outcome == ImportOutcome::Refused) {
         FUZZ_CHECK(!result.Errors.empty());
         FUZZ_CHECK(result.Channels == emem.Channels);
@@ -76,5 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ChannelImport again = ImportChannelsCsv(ExportChannelsCsv(result.Channels, emem), result.Channels, emem);
     FUZZ_CHECK(again.Outcome == ImportOutcome::Imported);
     FUZZ_CHECK(again.Channels == result.Channels);
+
+    const ChannelImport radios =
+        ImportChannelsCsv(ExportForeignCsv(result.Channels, emem, "site"), result.Channels, emem, importOptions);
+    FUZZ_CHECK(radios.Outcome == ImportOutcome::Imported);
+    for (int i = 0; i < ChannelCount; ++i)
+        CheckInRange(radios.Channels.Items(i), result.Channels.Items(i), i, emem);
     return 0;
 }

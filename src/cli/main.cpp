@@ -94,7 +94,8 @@ const std::vector<Verb> kVerbs = {
      "(differing bytes with only such bytes between them make one line with their count).\n"
      "Exit status 0 when the two are equal, 1 when they differ, 2 when a file does not load.",
      RunDiff},
-    {"channels", "FILE --export OUT.csv | --import IN.csv [--output NEW.Q54]", "export or import the channels as CSV",
+    {"channels", "FILE --export OUT.csv [--format own|radio] | --import IN.csv [--simplex-as-repeater] [--output NEW.Q54]",
+     "export or import the channels as CSV",
      "--export writes the 16 channels of FILE to OUT.csv (\"-\" for stdout): a header row, then one\n"
      "row per channel, columns headed as the grid's (Ch, In Use, Rx Freq, CTCSS, DCS, W/N, Clk Sft,\n"
      "Mode, Lv, ..., Tx Freq, Tx CTCSS, Tx DCS, ..., RPT GT) and holding its cell texts.\n"
@@ -106,11 +107,25 @@ const std::vector<Verb> kVerbs = {
      "too; \"Tx Inh\" inhibits the transmit). Quoted fields, a UTF-8 byte-order mark and CR LF or LF\n"
      "are read alike.\n"
      "Any error is printed with its line, column and text, and FILE is left as it was.\n"
-     "A channel file of the common open-source programming tool (header with Location, Frequency,\n"
-     "Duplex, Offset, Tone, rToneFreq, cToneFreq, DtcsCode, Mode, ...) is read too: its first 16\n"
-     "rows become channels 1 to 16 (frequency, duplex and offset give Rx and Tx Freq, the tone mode\n"
-     "the CTCSS or DCS of both sides, FM wide and NFM narrow); what has no place here is listed,\n"
-     "and a row whose receive or transmit frequency does not fit leaves its channel as it was.\n"
+     "A channel file of the common open-source programming tool for radios (header Location, Name,\n"
+     "Frequency, Duplex, Offset, Tone, rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, RxDtcsCode,\n"
+     "CrossMode, Mode, ...) is read too. Its rows describe the radios, so each is mirrored: the\n"
+     "repeater transmits on Frequency and receives on Frequency +/- Offset (or on the Offset of a\n"
+     "split), decodes the tone the radio sends and encodes the one it squelches on; FM is wide, NFM\n"
+     "narrow; Duplex off (a radio that only listens) is a channel receiving on Frequency with its\n"
+     "transmit inhibited. Rows go to the channels their Location names when every row names a\n"
+     "different channel from 1 to 16, else to channels 1 to 16 in order. What has no place here is\n"
+     "listed; a row whose frequencies do not fit leaves its channel as it was, and so does a simplex\n"
+     "row (Duplex empty) unless --simplex-as-repeater is given.\n"
+     "  --format radio   export the channels in use for the subscriber radios in that tool's CSV, the\n"
+     "                   mirror of the import: Location the channel, Name the file's name and the\n"
+     "                   channel (SITE-3, at most 8 characters), Frequency the repeater's transmit,\n"
+     "                   Duplex +/- with the Offset to its receive frequency when that is a whole\n"
+     "                   number of 5 kHz up to 10 MHz, else split with the receive frequency; tones\n"
+     "                   from slot 0; a channel with Tx Inh a radio that only listens on the receive\n"
+     "                   frequency (Duplex off). --format own (the default) is the grid's file.\n"
+     "  --simplex-as-repeater  a simplex row becomes a channel receiving and transmitting on its\n"
+     "                   Frequency (and is listed so)\n"
      "  --output NEW.Q54  the import is written to NEW.Q54, FILE is left as it was (an RPT file is\n"
      "                    never rewritten in place)",
      RunChannels},

@@ -44,6 +44,7 @@ struct ScriptedPrompter final : Prompter {
 // Returns the queued paths (empty: cancelled) and records the folders the dialogs started in.
 struct ScriptedDialogs final : FileDialogs {
     std::deque<QString> openAnswers, saveAnswers, pdfAnswers;
+    std::deque<ChannelCsvFormat> csvFormatAnswers;  // the file type of each channel export (else Own)
     QStringList openFolders, saveFolders;
     QString OpenDataFile(QWidget*, const QString& folder) override
     {
@@ -58,7 +59,15 @@ struct ScriptedDialogs final : FileDialogs {
     QString SavePdfFile(QWidget*, const QString&) override { return Next(pdfAnswers); }
     // The channel CSV dialogs answer from the same queues.
     QString OpenChannelsCsv(QWidget* parent, const QString& folder) override { return OpenDataFile(parent, folder); }
-    QString SaveChannelsCsv(QWidget* parent, const QString& folder) override { return SaveDataFile(parent, folder); }
+    ChannelCsvTarget SaveChannelsCsv(QWidget* parent, const QString& folder) override
+    {
+        ChannelCsvTarget target{SaveDataFile(parent, folder), ChannelCsvFormat::Own};
+        if (!csvFormatAnswers.empty()) {
+            target.Format = csvFormatAnswers.front();
+            csvFormatAnswers.pop_front();
+        }
+        return target;
+    }
     static QString Next(std::deque<QString>& queue)
     {
         if (queue.empty()) return QString();

@@ -12,64 +12,16 @@
 #include "model/image/frequency.h"
 #include "model/image/map54.h"
 #include "model/image/tables.h"
+#include "random_programming.h"
 
 namespace qm54 {
 namespace {
 
-// The image of File > New for a band.
-TCEmem NewEmem(int band = 0)
-{
-    TCEmem emem;
-    TMap54 map;
-    (void)map.Decode(emem);
-    SetDefaults(emem);
-    emem.Band = band;
-    ApplyBandDefaults(emem, band);
-    return emem;
-}
+using test::High;
+using test::Low;
+using test::NewEmem;
+using test::RandomProgramming;
 
-double Low(const TCEmem& e) { return e.GetRxAdjustFreq(0).Value(); }
-double High(const TCEmem& e) { return e.GetRxAdjustFreq(3).Value(); }
-
-// A programming of random values that the grid can show and take: frequencies on the raster
-// within the band, one tone kind a side, choices from their lists, inhibited transmits.
-TCEmem RandomProgramming(std::mt19937& random)
-{
-    TCEmem emem = NewEmem(static_cast<int>(random() % 2));
-    emem.ChannelStep = static_cast<int>(random() % 2);
-    auto pick = [&random](int n) { return static_cast<int32_t>(random() % static_cast<unsigned>(n)); };
-    // A frequency as the grid stores a typed one: on the raster, cut to whole kHz, and shown
-    // again as the same text (a cut can move a point of one raster onto the other's nearest).
-    auto frequency = [&](double low, double high) {
-        double f = SnapFrequency(emem.ChannelStep, low + (high - low) * (pick(100000) / 100000.0));
-        for (int k = 0; k < 3; ++k) f = CellKhzFrequency(SnappedFrequencyText(emem.ChannelStep, f));
-        return f;
-    };
-    for (int i = 0; i < ChannelCount; ++i) {
-        TChannel& ch = emem.Channels.Items(i);
-        ch.InUse = i == 0 ? 1 : pick(2);
-        ch.RxFreq.SetValue(frequency(Low(emem), High(emem)));
-        ch.TxFreq.SetValue(frequency(emem.GetTxAdjustFreq(0).Value(), emem.GetTxAdjustFreq(3).Value()));
-        DeriveSplitFlags(ch);
-        for (const int c : {GridCol::Wide, GridCol::ClockShift, GridCol::NsqMode, GridCol::CourtesyBlip,
-                            GridCol::ReverseBurst, GridCol::DcsType, GridCol::DcsDecodeType, GridCol::IdMode,
-                            GridCol::ActionMode, GridCol::BaseTot, GridCol::BaseGuard, GridCol::Lockout,
-                            GridCol::TxPower, GridCol::TotMute, GridCol::RptTot, GridCol::TotBeep,
-                            GridCol::RptHangTime, GridCol::RptGuardTime}) {
-            int count = 0;
-            while (!OptionName(ColumnAt(c).Parameter, count).empty()) ++count;
-            ch.*ColumnAt(c).Field = pick(count);
-        }
-        ch.NsqLevel = pick(256);
-        ch.SetDecodeDcs(0, pick(2));
-        ch.SetDecodeTone(0, ch.GetDecodeDcs(0) ? pick(DcsCount) : pick(CtcssCount));
-        ch.SetEncodeDcs(0, pick(2));
-        ch.SetEncodeTone(0, ch.GetEncodeDcs(0) ? pick(DcsCount) : pick(CtcssCount));
-        ch.SetSlotUsed(0, ch.GetDecodeDcs(0) || ch.GetDecodeTone(0) || ch.GetEncodeDcs(0) || ch.GetEncodeTone(0));
-        ch.TxInhibit = pick(4) == 0 ? 1 : 0;
-    }
-    return emem;
-}
 
 ChannelImport Import(const std::string& text, const TCEmem& emem)
 {
@@ -325,126 +277,6 @@ TEST(ChannelCsv, ExportOfAnUnchangedFileImportsBackWhateverTheChannelsHold)
     const ChannelImport off = Import("Ch,In Use\n1,yes\n", emem);
     ASSERT_EQ(off.Outcome, ImportOutcome::Imported);
     EXPECT_EQ(off.Channels.Items(0).InUse, 1);
-}
-
-// The channel file of the open-source tool: its rows become the channels, with a report of what
-// has no place here.
-TEST(ChannelCsv, ForeignFileMapsWhatFitsAndReportsTheRest)
-{
-    TCEmem emem = NewEmem();
-    const double base = Low(emem) + 2.0;
-    auto mhz = [](double f) { return FrequencyText(f).substr(0, FrequencyText(f).size()) + "0"; };
-    const std::string header =
-        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
-        "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
-    const std::string rows =
-        "1,RPT A," + mhz(base) + ",+,0.600000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\r\n" +
-        "2,RPT B," + mhz(base + 0.1) + ",-,0.600000,TSQL,88.5,107.2,023,NN,023,Tone->Tone,NFM,5.00,,,,,,,\r\n" +
-        "3,DCS," + mhz(base + 0.2) + ",split," + mhz(base + 1.0) + ",DTCS,88.5,88.5,754,RN,023,Tone->Tone,FM,5.00,,,,,,,\r\n" +
-        "4,X," + mhz(base + 0.3) + ",off,0.000000,Cross,123.0,88.5,023,NN,051,Tone->DTCS,AM,5.00,,,,,,,\r\n" +
-        "5,Far,1.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,,,,\r\n" +
-        "6,Odd," + mhz(base) + ",,0.000000,Tone,165.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,,,,\r\n";
-    const TChannels before = emem.Channels;
-    const ChannelImport result = Import(header + rows, emem);
-    ASSERT_EQ(result.Outcome, ImportOutcome::Imported);
-    EXPECT_EQ(result.Kind, ChannelCsvKind::Foreign);
-    EXPECT_EQ(result.RowsImported, 5);
-
-    const TChannel& a = result.Channels.Items(0);
-    EXPECT_DOUBLE_EQ(a.RxFreq.Value(), base);
-    EXPECT_DOUBLE_EQ(a.TxFreq.Value(), base + 0.6);
-    EXPECT_EQ(a.GetDecodeTone(0), 0);
-    EXPECT_EQ(CtcssName(a.GetEncodeTone(0)), "100.0");
-    EXPECT_EQ(a.Wide, 1);
-    EXPECT_EQ(a.TxAboveRx, 1);
-
-    const TChannel& b = result.Channels.Items(1);
-    EXPECT_DOUBLE_EQ(b.TxFreq.Value(), base + 0.1 - 0.6);
-    EXPECT_EQ(CtcssName(b.GetDecodeTone(0)), "107.2");
-    EXPECT_EQ(CtcssName(b.GetEncodeTone(0)), "107.2");
-    EXPECT_EQ(b.Wide, 0);
-    EXPECT_EQ(b.InUse, 1);
-
-    const TChannel& c = result.Channels.Items(2);
-    EXPECT_DOUBLE_EQ(c.TxFreq.Value(), base + 1.0);
-    EXPECT_EQ(c.GetDecodeDcs(0), 1);
-    EXPECT_EQ(DcsName(c.GetDecodeTone(0)), "754");
-    EXPECT_EQ(DcsName(c.GetEncodeTone(0)), "754");
-
-    const TChannel& d = result.Channels.Items(3);
-    EXPECT_NE(d.TxInhibit, 0);
-    EXPECT_EQ(DcsName(d.GetDecodeTone(0)), "051");
-    EXPECT_EQ(d.GetDecodeDcs(0), 1);
-    EXPECT_EQ(d.Wide, before.Items(3).Wide);
-
-    EXPECT_EQ(result.Channels.Items(4), before.Items(4));  // its frequency does not fit
-    EXPECT_EQ(result.Channels.Items(5).GetEncodeTone(0), 0);
-    for (int i = 6; i < ChannelCount; ++i) EXPECT_EQ(result.Channels.Items(i), before.Items(i));
-
-    std::vector<std::string> report;
-    for (const CsvNote& note : result.Report) report.push_back(note.Column + "=" + note.Text);
-    const std::vector<std::string> expected{"Name=RPT A", "TStep=5.00", "Power=High", "DtcsPolarity=RN",
-                                            "Mode=AM", "Frequency=1.000000", "rToneFreq=165.5"};
-    EXPECT_EQ(report, expected);
-    EXPECT_EQ(result.Report[0].Line, 2);
-
-    std::string many = header;
-    for (int i = 1; i <= 18; ++i)
-        many += std::to_string(i) + ",," + mhz(base) + ",,0,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,,,,\n";
-    const ChannelImport big = Import(many, emem);
-    EXPECT_EQ(big.RowsImported, ChannelCount);
-    ASSERT_FALSE(big.Report.empty());
-    EXPECT_EQ(big.Report.back().Line, 18);
-}
-
-// A row whose frequencies do not fit, or that names a column the file does not have, is reported
-// with the column the file has; a row is never given its receive frequency to transmit on.
-TEST(ChannelCsv, ForeignRowsThatDoNotFitAreReportedAndLeftOut)
-{
-    const TCEmem emem = NewEmem();
-    struct Case {
-        std::string Header;
-        std::string Row;
-        bool Imported;
-        std::string Column;  // of the note
-        std::string Text;
-        std::string Message;
-    };
-    const std::string header = "Location,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,CrossMode";
-    const std::vector<Case> cases{
-        {header, "0,abc,,0.000000,,88.5,88.5,023,NN,Tone->Tone", false, "Frequency", "abc",
-         "not a frequency in MHz; channel 1 left as it was"},
-        {header, "0,152.452500,,0.000000,,88.5,88.5,023,NN,Tone->Tone", false, "Frequency", "152.452500",
-         "not on the 5/6.25kHz channel raster; the nearest are 152.45000 and 152.45500 MHz; channel 1 left as it was"},
-        {header, "0,172.000000,+,5.000000,,88.5,88.5,023,NN,Tone->Tone", false, "Offset", "5.000000",
-         "the transmit frequency 177.00000 is outside the band, 150.00000 to 174.00000 MHz; channel 1 left as it was"},
-        {header, "0,162.000000,-,0.6x,,88.5,88.5,023,NN,Tone->Tone", false, "Offset", "0.6x",
-         "not a frequency in MHz; channel 1 left as it was"},
-        {header, "0,162.000000,split,162.452500,,88.5,88.5,023,NN,Tone->Tone", false, "Offset", "162.452500",
-         "the transmit frequency 162.45250 is not on the 5/6.25kHz channel raster"},
-        {header, "0,162.000000,x,0.600000,,88.5,88.5,023,NN,Tone->Tone", false, "Duplex", "x",
-         "a duplex this repeater does not have; channel 1 left as it was"},
-        {"Location,Frequency,Duplex", "0,162.000000,+", false, "Duplex", "+",
-         "the file has no Offset column; channel 1 left as it was"},
-        {"Location,Frequency,Tone,rToneFreq,cToneFreq", "0,162.000000,Cross,88.5,88.5", true, "Tone", "Cross",
-         "the file has no CrossMode column; no tone imported"},
-        {"location,frequency,tone,dtcscode,dtcspolarity", "0,162.000000,DTCS,023,RN", true, "dtcspolarity", "RN",
-         "the code is imported with normal polarity on both sides (NN)"},
-    };
-    for (const Case& c : cases) {
-        const ChannelImport result = Import(c.Header + "\r\n" + c.Row + "\r\n", emem);
-        ASSERT_EQ(result.Outcome, ImportOutcome::Imported) << c.Row;
-        EXPECT_EQ(result.RowsImported, c.Imported ? 1 : 0) << c.Row;
-        if (!c.Imported) {
-            EXPECT_EQ(result.Channels, emem.Channels) << c.Row;
-        }
-        ASSERT_EQ(result.Report.size(), 1u) << c.Row;
-        const CsvNote& note = result.Report[0];
-        EXPECT_EQ(note.Line, 2);
-        EXPECT_EQ(note.Column, c.Column) << c.Row;
-        EXPECT_EQ(note.Text, c.Text) << c.Row;
-        EXPECT_NE(note.Message.find(c.Message), std::string::npos) << c.Row << " -> " << note.Message;
-    }
 }
 
 }  // namespace

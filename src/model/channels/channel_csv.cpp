@@ -246,7 +246,8 @@ std::string ExportChannelsCsv(const TChannels& channels, const TCEmem& emem)
     return text;
 }
 
-ChannelImport ImportChannelsCsv(std::string_view text, const TChannels& channels, const TCEmem& emem)
+ChannelImport ImportChannelsCsv(std::string_view text, const TChannels& channels, const TCEmem& emem,
+                                const ChannelImportOptions& options)
 {
     ChannelImport result;
     result.Channels = channels;
@@ -261,7 +262,7 @@ ChannelImport ImportChannelsCsv(std::string_view text, const TChannels& channels
     }
     if (!read.Records.empty() && IsForeignHeader(read.Records[0].Fields)) {
         result.Kind = ChannelCsvKind::Foreign;
-        ImportForeignRows(read.Records, emem, result);
+        ImportForeignRows(read.Records, emem, options, result);
         return result;
     }
     OwnImport(read.Records, emem, result).Run();

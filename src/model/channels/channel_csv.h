@@ -1,6 +1,6 @@
 // The 16 channels as comma-separated text, one row per channel, columns headed as the grid's
 // ("Ch", "In Use", "Rx Freq", "CTCSS", ...) and holding its cell texts; and such a file, or the
-// channel file of a common open-source programming tool (foreign_csv.h), read back.
+// channel file of a common open-source programming tool for radios (foreign_csv.h), read back.
 #pragma once
 
 #include <string>
@@ -24,6 +24,12 @@ struct CsvNote {
 std::string NoteText(const CsvNote& note);
 
 enum class ChannelCsvKind { Own, Foreign };
+
+struct ChannelImportOptions {
+    // A foreign row without a duplex (a simplex radio channel) becomes a repeater channel that
+    // receives and transmits on its frequency; without this it is reported and left out.
+    bool SimplexAsRepeater = false;
+};
 enum class ImportOutcome { Imported, Refused };
 
 struct ChannelImport {
@@ -33,6 +39,7 @@ struct ChannelImport {
     std::vector<CsvNote> Report;   // what a foreign file held that has no place in this repeater
     TChannels Channels;            // the channels after the import (the ones given, when refused)
     int RowsImported = 0;
+    int SimplexRowsLeftOut = 0;    // foreign rows without a duplex, which the options did not take
 };
 
 // The header of each column written, in order; the two tone pairs of the transmit side are
@@ -45,8 +52,8 @@ std::string ExportChannelsCsv(const TChannels& channels, const TCEmem& emem);
 // Reads text into a copy of channels, every cell checked and written as the grid would: columns
 // may come in any order, a column left out keeps its values, rows name their channel in "Ch" (or
 // are channels 1, 2, ... in order without it). Any error refuses the whole file. A header with
-// "Location" and "Frequency" is read as the foreign channel file.
+// "Location" and "Frequency" is read as the foreign channel file, with options.
 [[nodiscard]] ChannelImport ImportChannelsCsv(std::string_view text, const TChannels& channels,
-                                              const TCEmem& emem);
+                                              const TCEmem& emem, const ChannelImportOptions& options = {});
 
 }  // namespace qm54

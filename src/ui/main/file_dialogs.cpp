@@ -6,8 +6,14 @@ namespace qm54 {
 
 namespace {
 
+// The two file types of the channel export, in the order of ChannelCsvFormat.
+const QStringList kChannelCsvFilters{
+    QStringLiteral("Channels of this program (*.csv *.CSV)"),
+    QStringLiteral("Channels for the subscriber radios (CSV of the common open-source tool) (*.csv *.CSV)")};
+
+// The chosen file, and in filter the name filter chosen with it.
 QString Run(QWidget* parent, const QString& title, const QString& folder, bool save,
-            const QString& filter, const QString& suffix)
+            const QString& filter, const QString& suffix, QString* chosenFilter = nullptr)
 {
     QFileDialog dialog(parent, title, folder);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -15,6 +21,7 @@ QString Run(QWidget* parent, const QString& title, const QString& folder, bool s
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    if (chosenFilter) *chosenFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().first();
 }
 
@@ -45,10 +52,14 @@ QString QtFileDialogs::OpenChannelsCsv(QWidget* parent, const QString& folder)
                QStringLiteral("CSV Files (*.csv *.CSV);;All Files (*)"), QStringLiteral("csv"));
 }
 
-QString QtFileDialogs::SaveChannelsCsv(QWidget* parent, const QString& folder)
+ChannelCsvTarget QtFileDialogs::SaveChannelsCsv(QWidget* parent, const QString& folder)
 {
-    return Run(parent, QStringLiteral("Export Channels"), folder, true, QStringLiteral("CSV Files (*.csv *.CSV)"),
-               QStringLiteral("csv"));
+    QString filter;
+    ChannelCsvTarget target;
+    target.Path = Run(parent, QStringLiteral("Export Channels"), folder, true, kChannelCsvFilters.join(";;"),
+                      QStringLiteral("csv"), &filter);
+    if (filter == kChannelCsvFilters.at(1)) target.Format = ChannelCsvFormat::Radios;
+    return target;
 }
 
 }  // namespace qm54

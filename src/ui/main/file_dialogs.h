@@ -7,6 +7,15 @@ class QWidget;
 
 namespace qm54 {
 
+// The two files of channels that File > Export Channels writes: this program's own, or the
+// channels as the subscriber radios see them, in the open-source radio tool's CSV.
+enum class ChannelCsvFormat { Own, Radios };
+
+struct ChannelCsvTarget {
+    QString Path;  // empty when cancelled
+    ChannelCsvFormat Format = ChannelCsvFormat::Own;
+};
+
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
@@ -18,8 +27,9 @@ public:
     virtual QString SavePdfFile(QWidget* parent, const QString& folder) = 0;
     // An existing CSV file of channels to import, or empty when cancelled.
     virtual QString OpenChannelsCsv(QWidget* parent, const QString& folder) = 0;
-    // A CSV file name to export the channels to (overwriting confirmed), or empty when cancelled.
-    virtual QString SaveChannelsCsv(QWidget* parent, const QString& folder) = 0;
+    // A CSV file name to export the channels to (overwriting confirmed) and the file type chosen
+    // with it; an empty name when cancelled.
+    virtual ChannelCsvTarget SaveChannelsCsv(QWidget* parent, const QString& folder) = 0;
 };
 
 class QtFileDialogs final : public FileDialogs {
@@ -28,7 +38,7 @@ public:
     QString SaveDataFile(QWidget* parent, const QString& folder) override;
     QString SavePdfFile(QWidget* parent, const QString& folder) override;
     QString OpenChannelsCsv(QWidget* parent, const QString& folder) override;
-    QString SaveChannelsCsv(QWidget* parent, const QString& folder) override;
+    ChannelCsvTarget SaveChannelsCsv(QWidget* parent, const QString& folder) override;
 };
 
 }  // namespace qm54
