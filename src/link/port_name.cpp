@@ -109,10 +109,14 @@ std::string NetworkPortUrl(PortKind kind, const std::string& host, const std::st
     name.Kind = kind;
     name.Host = host;
     name.Service = service;
-    std::string_view prefix;
+    return NetworkPortPrefix(kind, tls) + HostAndPort(name);
+}
+
+std::string NetworkPortPrefix(PortKind kind, bool tls)
+{
     for (const Scheme& scheme : kSchemes)
-        if (scheme.Kind == kind && scheme.Tls == tls) prefix = scheme.Prefix;
-    return std::string(prefix) + HostAndPort(name);
+        if (scheme.Kind == kind && scheme.Tls == tls) return std::string(scheme.Prefix);
+    return {};
 }
 
 std::string HostAndPort(const PortName& name)

@@ -31,6 +31,9 @@ bool IsNetworkPortName(const std::string& name);
 // "rfc2217://HOST:PORT", "tcp+tls://HOST:PORT" and so on again, an IPv6 host in brackets.
 std::string NetworkPortUrl(PortKind kind, const std::string& host, const std::string& service, bool tls = false);
 
+// "rfc2217://", "tcp+tls://" and so on: what comes before HOST:PORT.
+std::string NetworkPortPrefix(PortKind kind, bool tls);
+
 // "HOST:PORT" as a user types it (the host of an IPv6 address in brackets).
 std::string HostAndPort(const PortName& name);
 
