@@ -40,6 +40,8 @@ std::unique_ptr<SerialPort> OpenPortFromWindow(const std::string& portName, int 
     dialog.setMinimumDuration(0);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
+    // Wide enough for the whole label: a long TLS port name was cut at the right.
+    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.labelText()) + 60);
     dialog.show();
     NetConnectOptions options;
     options.CaFile = caFile;
