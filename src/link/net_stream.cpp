@@ -117,7 +117,10 @@ NetOpen NetStream::StartTls(const std::string& host, const std::string& where, c
                              ? SSL_CTX_set_default_verify_paths(context_) == 1
                              : SSL_CTX_load_verify_locations(context_, options.CaFile.c_str(), nullptr) == 1;
     if (!trusted) {
-        const std::string why = TlsErrorText();
+        // OpenSSL names a file it cannot open only as "system lib"; the system's words say more.
+        const std::string why = !options.CaFile.empty() && ::access(options.CaFile.c_str(), R_OK) != 0
+                                    ? (ERR_clear_error(), std::string(std::strerror(errno)))
+                                    : TlsErrorText();
         message = NetOpenMessage(NetOpen::TlsRefused, where, 0,
                                  options.CaFile.empty() ? "the system's trusted certificates cannot be read (" + why + ")"
                                                         : "the CA file " + options.CaFile + " cannot be read (" + why + ")");

@@ -128,7 +128,7 @@ TEST_F(NetPortTls, ACertificateNotTrustedOrForAnotherNameIsRefusedWithTheReason)
         {"elsewhere", "127.0.0.1", dir.File("ca.pem"), "is not made out for 127.0.0.1"},
         {"elsewhere", "localhost", dir.File("ca.pem"), "is not made out for localhost"},
         {"", "127.0.0.1", dir.File("ca.pem"), "TLS refused: the server at 127.0.0.1:"},
-        {"server", "127.0.0.1", dir.File("missing.pem"), "TLS refused: the CA file " + dir.File("missing.pem")},
+        {"server", "127.0.0.1", dir.File("missing.pem"), "TLS refused: the CA file " + dir.File("missing.pem") + " cannot be read (No such file or directory)"},
     };
     for (const auto& c : cases) {
         const std::string name = c.server;
