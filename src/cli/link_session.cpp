@@ -39,19 +39,30 @@ LinkTiming ToolLinkTiming()
     return timing;
 }
 
-NetConnectOptions ToolConnectOptions(const LinkObserver& observer)
+namespace {
+
+AppSettings StoredSettings()
+{
+    const std::string folder = ResolveProgramFolder(CurrentProgramFolderInputs());
+    TIniData ini(folder + "QM54Win.ini");
+    ini.Load();
+    return ReadAppSettings(ini, folder);
+}
+
+}  // namespace
+
+NetConnectOptions ToolConnectOptions(const LinkObserver& observer, const ParsedArgs& parsed)
 {
     NetConnectOptions options;
     options.Cancelled = [&observer] { return observer.CancelRequested(); };
+    options.CaFile = parsed.Value("--ca", "");
+    if (options.CaFile.empty()) options.CaFile = StoredSettings().TlsCaFile;
     return options;
 }
 
 Safeguards ToolSafeguards(const std::string& port, bool verify, const std::string& traceFile)
 {
-    const std::string folder = ResolveProgramFolder(CurrentProgramFolderInputs());
-    TIniData ini(folder + "QM54Win.ini");
-    ini.Load();
-    Safeguards guards = DefaultSafeguards(PortDevicePath(port), verify, ReadAppSettings(ini, folder).Backups);
+    Safeguards guards = DefaultSafeguards(PortDevicePath(port), verify, StoredSettings().Backups);
     guards.TraceFile = traceFile;
     return guards;
 }

@@ -2,6 +2,7 @@
 // terminal, and Ctrl+C as Cancel.
 #pragma once
 
+#include "cli/cli.h"
 #include "link/net_port.h"
 #include "link/safeguards.h"
 #include "link/serial_port.h"
@@ -22,8 +23,9 @@ constexpr int ToolSettleMs = 10;
 LinkTiming ToolLinkTiming();
 
 // Connecting to a network port gives up after a few seconds, or when the observer is cancelled
-// (Ctrl+C).
-NetConnectOptions ToolConnectOptions(const LinkObserver& observer);
+// (Ctrl+C). A TLS port's certificate must chain to the CA file of --ca, or else to the one set in
+// the settings file (TLSCA), or else to the system's trusted certificates.
+NetConnectOptions ToolConnectOptions(const LinkObserver& observer, const ParsedArgs& parsed);
 
 // The tool's safeguards: backups and the last ten traces in the per-user folders, the backup rule
 // of the settings file, and traceFile (--trace) when given.

@@ -133,26 +133,31 @@ const std::vector<Verb> kVerbs = {
      "Prints the 1986 bytes of FILE as the program's file data view shows them: a header of column\n"
      "numbers, then rows of the address (00000h, 00010h, ...) and sixteen lower-case bytes.",
      RunHexdump},
-    {"ports", "[--check [DEV|URL]]", "list the serial ports a repeater's cable may be on",
+    {"ports", "[--check [DEV|URL] [--ca CAFILE]]", "list the serial ports a repeater's cable may be on",
      "One port a line, as the configuration dialog lists them: ttyUSB, then ttyACM, then ttyS ports,\n"
      "each in numeric order, the two programming cables labelled \"(LXC-31)\" and \"(LXC-33)\".\n"
      "  --check [DEV]  why DEV (else each port listed) does or does not open: a missing device and\n"
      "                 the ports there are, the device's group and your membership, the process\n"
      "                 holding it, services known to take such adapters. Exit 1 when one does not.\n"
-     "  --check URL    connects to a network port (rfc2217://HOST:PORT or tcp://HOST:PORT) as an\n"
-     "                 exchange would and says what stands in the way: a name that does not\n"
-     "                 resolve, nothing listening, no answer within 5 s, a server that does not\n"
-     "                 speak RFC 2217, or one that closes the connection.",
+     "  --check URL    connects to a network port (rfc2217://HOST:PORT, tcp://HOST:PORT, or either\n"
+     "                 over TLS: rfc2217+tls://, tcp+tls://) as an exchange would and says what\n"
+     "                 stands in the way: a name that does not resolve, no answer from the name\n"
+     "                 service, nothing listening, no answer within 5 s, a server that does not\n"
+     "                 speak RFC 2217, one that closes the connection, or TLS refused (a\n"
+     "                 certificate not trusted or made out for another name).\n"
+     "  --ca CAFILE    the CA certificates (PEM) a TLS server's certificate must chain to; else\n"
+     "                 the settings file's TLSCA (File > Configure), else the system's.",
      RunPorts},
-    {"upload", "--port DEV -o FILE [--trace TRACE]", "read the repeater's programming into a data file",
+    {"upload", "--port DEV [--ca CAFILE] -o FILE [--trace TRACE]", "read the repeater's programming into a data file",
      "Reads the whole programming over the cable on DEV (a device path, or a name such as ttyUSB0,\n"
-     "or a network port at the repeater's site: rfc2217://HOST:PORT or tcp://HOST:PORT)\n"
+     "or a network port at the repeater's site: rfc2217://HOST:PORT or tcp://HOST:PORT, over TLS\n"
+     "rfc2217+tls:// or tcp+tls://, with --ca CAFILE as the CA to trust)\n"
      "and writes it to FILE only when the read is complete. Ctrl+C cancels; FILE is then untouched.\n"
      "What was read is also kept as an automatic backup (see backups). --trace TRACE writes the\n"
      "exchange's serial trace to TRACE.",
      RunUpload},
-    {"download", "FILE --port DEV [--mode normal|dealer|manufacture] [--yes] [--date YYYYMMDD]\n"
-                 "          [--factory-code CODE] [--verify] [--trace TRACE]",
+    {"download", "FILE --port DEV [--ca CAFILE] [--mode normal|dealer|manufacture] [--yes]\n"
+                 "          [--date YYYYMMDD] [--factory-code CODE] [--verify] [--trace TRACE]",
      "write a data file into the repeater",
      "Writes FILE into the repeater on DEV: the channels in the normal mode (the default), all areas\n"
      "in the dealer and manufacture modes. The narrow-banding check of the date (today, or --date)\n"
@@ -162,8 +167,8 @@ const std::vector<Verb> kVerbs = {
      "  --verify       read the repeater back and compare; exit 1 when it differs or cannot be read\n"
      "  --trace TRACE  write the serial traces to TRACE: the download's, then the verify's",
      RunDownload},
-    {"align", "FILE --point lowest|low|high|highest --port DEV --mode manufacture [--factory-code CODE]\n"
-              "          [--station base|repeater] [--power high|low] [--width wide|narrow]\n"
+    {"align", "FILE --point lowest|low|high|highest --port DEV [--ca CAFILE] --mode manufacture\n"
+              "          [--factory-code CODE] [--station base|repeater] [--power high|low] [--width wide|narrow]\n"
               "          [--encoder off|ctcss:TONE|dcs:CODE] [--save [--output NEW.Q54]] STEP...",
      "run a scripted alignment session against the repeater",
      "Enters the alignment mode of one frequency point with FILE's values, runs the steps in order and\n"
@@ -197,7 +202,7 @@ const std::vector<Verb> kVerbs = {
      "                form feed between pages\n"
      "  --paper a4|letter   the paper of the PDF (a4 unless given)",
      RunReport},
-    {"verify", "FILE --port DEV [--mode normal|dealer|manufacture] [--trace TRACE]",
+    {"verify", "FILE --port DEV [--ca CAFILE] [--mode normal|dealer|manufacture] [--trace TRACE]",
      "compare the repeater with a data file",
      "Reads the repeater on DEV and compares it with what a download of FILE in the mode would leave\n"
      "there (the channels in the normal mode, every area in the others), naming each setting and\n"
@@ -217,8 +222,11 @@ void PrintOverview(std::FILE* out)
     for (const Verb& v : Verbs()) std::fprintf(out, "  %-10s %s\n", v.Name, v.Summary);
     std::fprintf(out, "\nDEV, the repeater's line: a serial device (ttyUSB0, /dev/ttyUSB0), or a network port at the\n"
                       "repeater's site: rfc2217://HOST:PORT (telnet with RFC 2217; the line is set from here) or\n"
-                      "tcp://HOST:PORT (raw bytes; the line is set at the server). HOST is a name, an IPv4\n"
-                      "address or a bracketed IPv6 address.\n");
+                      "tcp://HOST:PORT (raw bytes; the line is set at the server), each also over TLS:\n"
+                      "rfc2217+tls://HOST:PORT, tcp+tls://HOST:PORT. HOST is a name, an IPv4 address or a\n"
+                      "bracketed IPv6 address. --ca CAFILE names the CA certificates (PEM) that a TLS\n"
+                      "server's certificate must chain to (default: the settings file's TLSCA, else the\n"
+                      "system's); the certificate must also be made out for HOST.\n");
     std::fprintf(out, "\nexit status: 0 done, 1 the operation failed (message on stderr), 2 usage error\n"
                       "(diff: 0 equal, 1 different, 2 a file could not be read)\n");
 }

@@ -163,7 +163,7 @@ public:
     void PumpEvents() override {}
     bool CancelRequested() const override { return false; }
     bool Interrupted() const { return interrupt_.CancelRequested(); }
-    NetConnectOptions ConnectOptions() const { return ToolConnectOptions(interrupt_); }
+    NetConnectOptions ConnectOptions(const ParsedArgs& parsed) const { return ToolConnectOptions(interrupt_, parsed); }
 
 private:
     TerminalLink interrupt_;  // owns the SIGINT flag
@@ -246,7 +246,7 @@ int RunAlign(const Args& args)
     ParsedArgs parsed;
     std::string error;
     if (!ParseArgs(args,
-                   {{"--point", true}, {"--port", true}, {"--mode", true}, {"--factory-code", true},
+                   {{"--point", true}, {"--port", true}, {"--ca", true}, {"--mode", true}, {"--factory-code", true},
                     {"--station", true}, {"--power", true}, {"--width", true}, {"--encoder", true}, {"--save", false},
                     {"--output", true}},
                    parsed, error))
@@ -293,7 +293,7 @@ int RunAlign(const Args& args)
     BenchObserver observer;
     bool broken = false;
     {
-        auto driver = OpenLinkPort(port, ToolSettleMs, prompter, observer.ConnectOptions());
+        auto driver = OpenLinkPort(port, ToolSettleMs, prompter, observer.ConnectOptions(parsed));
         if (!driver) return ExitFailed;
         const LinkTiming timing = ToolLinkTiming();
         CloneLink link{*driver, observer, SystemClock(), timing};

@@ -32,6 +32,7 @@ int RunDownload(const Args& args)
     std::string error;
     if (!ParseArgs(args,
                    {{"--port", true},
+                    {"--ca", true},
                     {"--mode", true},
                     {"--yes", false},
                     {"--date", true},
@@ -71,7 +72,7 @@ int RunDownload(const Args& args)
         return ExitFailed;
     }
 
-    auto driver = OpenLinkPort(port, ToolSettleMs, prompter, ToolConnectOptions(observer));
+    auto driver = OpenLinkPort(port, ToolSettleMs, prompter, ToolConnectOptions(observer, parsed));
     if (!driver) return ExitFailed;
     const LinkTiming timing = ToolLinkTiming();
     CloneLink link{*driver, observer, SystemClock(), timing};

@@ -14,7 +14,7 @@ namespace qm54::cli {
 namespace {
 
 // Connects as an exchange would (the same limit, Ctrl+C ends it) and says what stands in the way.
-int CheckNetworkPort(const std::string& url)
+int CheckNetworkPort(const std::string& url, const ParsedArgs& parsed)
 {
     std::printf("%s\n", url.c_str());
     PortName name;
@@ -25,7 +25,7 @@ int CheckNetworkPort(const std::string& url)
     }
     TCNetPort port;
     TerminalLink interrupt;
-    const NetOpen result = port.Open(name, ToolConnectOptions(interrupt));
+    const NetOpen result = port.Open(name, ToolConnectOptions(interrupt, parsed));
     std::printf("  %s\n", result == NetOpen::Ok ? "The port opens." : port.OpenMessage().c_str());
     return result == NetOpen::Ok ? ExitOk : ExitFailed;
 }
@@ -36,7 +36,7 @@ int RunPorts(const Args& args)
 {
     ParsedArgs parsed;
     std::string error;
-    if (!ParseArgs(args, {{"--check", false}}, parsed, error)) return UsageError("ports", error);
+    if (!ParseArgs(args, {{"--check", false}, {"--ca", true}}, parsed, error)) return UsageError("ports", error);
     const std::vector<std::string> entries = ListComPorts();
     if (!parsed.Has("--check")) {
         if (!parsed.Positional.empty()) return UsageError("ports", "takes no arguments without --check");
@@ -45,7 +45,7 @@ int RunPorts(const Args& args)
     }
     if (parsed.Positional.size() > 1) return UsageError("ports", "--check takes one DEV at most");
     if (!parsed.Positional.empty() && IsNetworkPortName(parsed.Positional[0]))
-        return CheckNetworkPort(parsed.Positional[0]);
+        return CheckNetworkPort(parsed.Positional[0], parsed);
     std::vector<std::string> devices;
     if (!parsed.Positional.empty()) devices.push_back(PortDevicePath(parsed.Positional[0]));
     for (const std::string& entry : entries)

@@ -17,7 +17,7 @@ int RunUpload(const Args& args)
 {
     ParsedArgs parsed;
     std::string error;
-    if (!ParseArgs(args, {{"--port", true}, {"-o", true}, {"--trace", true}}, parsed, error))
+    if (!ParseArgs(args, {{"--port", true}, {"--ca", true}, {"-o", true}, {"--trace", true}}, parsed, error))
         return UsageError("upload", error);
     const std::string port = parsed.Value("--port", "");
     const std::string output = parsed.Value("-o", "");
@@ -33,7 +33,7 @@ int RunUpload(const Args& args)
     SetDefaults(emem);
     std::string backup;
     {
-        auto driver = OpenLinkPort(port, ToolSettleMs, prompter, ToolConnectOptions(observer));
+        auto driver = OpenLinkPort(port, ToolSettleMs, prompter, ToolConnectOptions(observer, parsed));
         if (!driver) return ExitFailed;
         const LinkTiming timing = ToolLinkTiming();
         CloneLink link{*driver, observer, SystemClock(), timing};

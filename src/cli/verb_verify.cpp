@@ -16,7 +16,7 @@ int RunVerify(const Args& args)
 {
     ParsedArgs parsed;
     std::string error;
-    if (!ParseArgs(args, {{"--port", true}, {"--mode", true}, {"--trace", true}}, parsed, error))
+    if (!ParseArgs(args, {{"--port", true}, {"--ca", true}, {"--mode", true}, {"--trace", true}}, parsed, error))
         return UsageError("verify", error);
     if (parsed.Positional.size() != 1) return UsageError("verify", "one data FILE is required");
     const std::string port = parsed.Value("--port", "");
@@ -33,7 +33,7 @@ int RunVerify(const Args& args)
     CliPrompter terminal;
     TerminalLink observer;
     AfterProgress prompter(terminal, observer);
-    auto driver = OpenLinkPort(port, ToolSettleMs, prompter, ToolConnectOptions(observer));
+    auto driver = OpenLinkPort(port, ToolSettleMs, prompter, ToolConnectOptions(observer, parsed));
     if (!driver) return ExitFailed;
     const LinkTiming timing = ToolLinkTiming();
     CloneLink link{*driver, observer, SystemClock(), timing};

@@ -3,16 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace qm54 {
 
@@ -31,63 +23,11 @@ constexpr int64_t kSlowPathMs = 20;
 constexpr int64_t kReplyMs = 150;  // the longest reply, 92 bytes with its echo, at 9600 baud, and some
 constexpr uint8_t kDataBits = 8;
 
-int64_t NowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-int Remaining(int64_t deadline) { return static_cast<int>(std::max<int64_t>(0, deadline - NowMs())); }
-
-bool CancelledNow(const NetConnectOptions& options)
-{
-    if (options.PumpEvents) options.PumpEvents();
-    return options.Cancelled && options.Cancelled();
-}
-
-std::string Seconds(int ms)
-{
-    const int tenths = (ms + 50) / 100;
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
-}
-
-const char* kServerClosed = "the server closed the connection";
-
 }  // namespace
-
-std::string NetOpenMessage(NetOpen result, const std::string& where, int limitMs, const std::string& detail)
-{
-    switch (result) {
-    case NetOpen::Ok: return {};
-    case NetOpen::NoSuchHost: return "The name of " + where + " does not resolve (" + detail + ").";
-    case NetOpen::Refused: return "Nothing listens at " + where + " (connection refused).";
-    case NetOpen::TimedOut:
-        return "No answer from " + where + " within " + Seconds(limitMs) +
-               (detail.empty() ? std::string(".") : " (" + detail + ").");
-    case NetOpen::NotRfc2217:
-        return "The server at " + where + " does not speak RFC 2217: no telnet answer within " + Seconds(limitMs) +
-               " (for a raw TCP port use tcp://).";
-    case NetOpen::NegotiationRefused:
-        return "The server at " + where +
-               " refused the serial-line control of RFC 2217 (negotiation refused; for a raw TCP port use tcp://).";
-    case NetOpen::LineRefused:
-        return "The server at " + where + " did not set its line to 9600 baud, 8 data bits, no parity, 2 stop bits (" +
-               detail + ").";
-    case NetOpen::Closed:
-        return "The server at " + where + " closed the connection (another client may hold the port).";
-    case NetOpen::Cancelled: return "Connecting to " + where + " was cancelled.";
-    case NetOpen::Failed: return "Cannot connect to " + where + ": " + detail + ".";
-    }
-    return {};
-}
 
 TCNetPort::~TCNetPort() { Close(); }
 
-void TCNetPort::Close()
-{
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-}
+void TCNetPort::Close() { stream_.Close(); }
 
 NetOpen TCNetPort::OpenFailed(NetOpen result, const std::string& message)
 {
@@ -100,8 +40,7 @@ NetOpen TCNetPort::OpenFailed(NetOpen result, const std::string& message)
 void TCNetPort::Adopt(int fd, PortKind kind)
 {
     Reset(kind);
-    fd_ = fd;
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    stream_.Attach(fd);
 }
 
 void TCNetPort::Reset(PortKind kind)
@@ -124,62 +63,18 @@ NetOpen TCNetPort::Open(const PortName& name, const NetConnectOptions& options)
 {
     Reset(name.Kind);
     where_ = HostAndPort(name);
-    const int64_t deadline = NowMs() + options.LimitMs;
-
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const int gai = ::getaddrinfo(name.Host.c_str(), name.Service.c_str(), &hints, &found);
-    if (gai != 0) {
-        const bool missing = gai == EAI_NONAME || gai == EAI_AGAIN || gai == EAI_FAIL
-#ifdef EAI_NODATA
-                             || gai == EAI_NODATA
-#endif
-            ;
-        const std::string why = ::gai_strerror(gai);
-        return OpenFailed(missing ? NetOpen::NoSuchHost : NetOpen::Failed,
-                          NetOpenMessage(missing ? NetOpen::NoSuchHost : NetOpen::Failed, where_, options.LimitMs, why));
-    }
-    NetOpen result = NetOpen::Failed;
-    std::string detail = "no address";
-    for (addrinfo* a = found; a != nullptr; a = a->ai_next) {
-        fd_ = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
-        if (fd_ < 0) {
-            detail = std::strerror(errno);
-            continue;
-        }
-        int err = ::connect(fd_, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
-        if (err == EINPROGRESS) {
-            err = ETIMEDOUT;
-            while (Remaining(deadline) > 0) {
-                if (CancelledNow(options)) {
-                    ::freeaddrinfo(found);
-                    return OpenFailed(NetOpen::Cancelled, NetOpenMessage(NetOpen::Cancelled, where_, 0, ""));
-                }
-                pollfd p{fd_, POLLOUT, 0};
-                if (::poll(&p, 1, std::min(kPollSliceMs, Remaining(deadline))) > 0) {
-                    socklen_t len = sizeof err;
-                    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
-                    break;
-                }
-            }
-        }
-        if (err == 0) {
-            result = NetOpen::Ok;
-            break;
-        }
-        result = err == ECONNREFUSED ? NetOpen::Refused : err == ETIMEDOUT ? NetOpen::TimedOut : NetOpen::Failed;
-        detail = std::strerror(err);
-        Close();
-        if (result == NetOpen::TimedOut) break;
-    }
-    ::freeaddrinfo(found);
-    if (result != NetOpen::Ok)
-        return OpenFailed(result, NetOpenMessage(result, where_, options.LimitMs,
-                                                 result == NetOpen::TimedOut ? std::string() : detail));
+    const int64_t deadline = NetNowMs() + options.LimitMs;
+    int fd = -1;
+    std::string message;
+    NetOpen result = ConnectSocket(name, options, deadline, fd, message);
+    if (result != NetOpen::Ok) return OpenFailed(result, message);
+    stream_.Attach(fd);
     const int on = 1;
-    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);  // single bytes go out at once
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);  // single bytes go out at once
+    if (name.Tls) {
+        result = stream_.StartTls(name.Host, where_, options, deadline, message);
+        if (result != NetOpen::Ok) return OpenFailed(result, message);
+    }
     if (!telnet_) return NetOpen::Ok;
     return Negotiate(options, deadline);
 }
@@ -195,16 +90,15 @@ NetOpen TCNetPort::Negotiate(const NetConnectOptions& options, int64_t deadline)
             const bool open = Pump();
             if (done()) break;  // a close right after the answer fails the first read instead
             if (!open) return NetOpen::Closed;
-            if (Remaining(deadline) == 0) return NetOpen::TimedOut;
-            if (CancelledNow(options)) return NetOpen::Cancelled;
-            pollfd p{fd_, POLLIN, 0};
-            ::poll(&p, 1, std::min(kPollSliceMs, Remaining(deadline)));
+            if (NetRemainingMs(deadline) == 0) return NetOpen::TimedOut;
+            if (NetCancelledNow(options)) return NetOpen::Cancelled;
+            stream_.Wait(std::min(kPollSliceMs, NetRemainingMs(deadline)));
         }
         return NetOpen::Ok;
     };
-    const int64_t asked = NowMs();
+    const int64_t asked = NetNowMs();
     NetOpen step = waitFor([&] { return options_.ComPort() != telnet::Options::Answer::Pending; });
-    answerMs_ = NowMs() - asked;
+    answerMs_ = NetNowMs() - asked;
     if (step == NetOpen::TimedOut) step = NetOpen::NotRfc2217;
     if (step == NetOpen::Ok && options_.ComPort() == telnet::Options::Answer::Refused) step = NetOpen::NegotiationRefused;
     if (step != NetOpen::Ok) return OpenFailed(step, NetOpenMessage(step, where_, limitMs, ""));
@@ -218,9 +112,9 @@ NetOpen TCNetPort::Negotiate(const NetConnectOptions& options, int64_t deadline)
         setup.insert(setup.end(), command.begin(), command.end());
     }
     if (!SendRaw(setup, written)) return OpenFailed(NetOpen::Closed, NetOpenMessage(NetOpen::Closed, where_, limitMs, ""));
-    const int64_t set = NowMs();
+    const int64_t set = NetNowMs();
     step = waitFor([&] { return LineConfirmed(); });
-    answerMs_ = std::max(answerMs_, NowMs() - set);
+    answerMs_ = std::max(answerMs_, NetNowMs() - set);
     if (step == NetOpen::TimedOut)
         return OpenFailed(NetOpen::LineRefused,
                           NetOpenMessage(NetOpen::LineRefused, where_, limitMs, "it did not confirm them"));
@@ -270,7 +164,7 @@ void TCNetPort::Fail(const std::string& text, const std::string& reason)
 
 bool TCNetPort::Pump()
 {
-    if (fd_ < 0) {
+    if (!stream_.IsOpen()) {
         Fail("Invalid Handle Error", std::strerror(EBADF));
         return false;
     }
@@ -278,12 +172,12 @@ bool TCNetPort::Pump()
     std::array<uint8_t, kReadChunk> chunk{};
     std::vector<telnet::Command> commands;
     while (rx_.size() - rxStart_ < kRxLimit) {
-        const ssize_t n = ::recv(fd_, chunk.data(), chunk.size(), 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        if (n <= 0) {
+        size_t n = 0;
+        std::string reason;
+        const IoStatus status = stream_.Read(chunk.data(), chunk.size(), n, reason);
+        if (status == IoStatus::WouldBlock) break;
+        if (status != IoStatus::Done) {
             closed_ = true;
-            std::string reason = n == 0 ? kServerClosed : std::strerror(errno);
             if (telnet_ && decoder_.InsideCommand()) reason += ", in the middle of a telnet command";
             Fail("ReadFile Error", reason);
             return false;
@@ -291,8 +185,8 @@ bool TCNetPort::Pump()
         // Acknowledged at once: a server that holds back small segments until the last one is
         // acknowledged (Nagle) would otherwise wait for the delayed acknowledgement at every reply.
         const int on = 1;
-        ::setsockopt(fd_, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
-        const std::span<const uint8_t> got(chunk.data(), static_cast<size_t>(n));
+        ::setsockopt(stream_.Fd(), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+        const std::span<const uint8_t> got(chunk.data(), n);
         if (!telnet_) {
             rx_.insert(rx_.end(), got.begin(), got.end());
             continue;
@@ -309,28 +203,26 @@ bool TCNetPort::SendRaw(const std::vector<uint8_t>& bytes, int& written)
 {
     written = 0;
     const int64_t stallLimit = writeStallMs_;
-    int64_t lastProgress = NowMs();
+    int64_t lastProgress = NetNowMs();
     while (static_cast<size_t>(written) < bytes.size()) {
-        const ssize_t n = ::send(fd_, bytes.data() + written, bytes.size() - written, MSG_NOSIGNAL);
-        if (n > 0) {
+        size_t n = 0;
+        std::string reason;
+        const IoStatus status = stream_.Write(bytes.data() + written, bytes.size() - written, n, reason);
+        if (status == IoStatus::Done) {
             written += static_cast<int>(n);
-            lastProgress = NowMs();
+            lastProgress = NetNowMs();
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (NowMs() - lastProgress >= stallLimit) {
+        if (status == IoStatus::WouldBlock) {
+            if (NetNowMs() - lastProgress >= stallLimit) {
                 Fail("WriteFile Error [" + std::to_string(written) + "]", std::strerror(ETIMEDOUT));
                 return false;
             }
-            pollfd p{fd_, POLLOUT, 0};
-            ::poll(&p, 1, kPollSliceMs);
+            stream_.WaitWritable(kPollSliceMs);
             continue;
         }
         closed_ = true;
-        const int err = errno;
-        Fail("WriteFile Error [" + std::to_string(written) + "]",
-             err == EPIPE || err == ECONNRESET ? std::string(kServerClosed) : std::strerror(err));
+        Fail("WriteFile Error [" + std::to_string(written) + "]", reason);
         return false;
     }
     return true;
@@ -338,7 +230,7 @@ bool TCNetPort::SendRaw(const std::vector<uint8_t>& bytes, int& written)
 
 int TCNetPort::Send(const uint8_t* data, size_t count)
 {
-    if (fd_ < 0) {
+    if (!stream_.IsOpen()) {
         Fail("Invalid Handle Error", std::strerror(EBADF));
         return 1;
     }
@@ -382,7 +274,7 @@ int64_t TCNetPort::RoundTripMs() const
 {
     tcp_info info{};
     socklen_t len = sizeof info;
-    const int64_t kernel = ::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &len) == 0 ? info.tcpi_rtt / 1000 : 0;
+    const int64_t kernel = ::getsockopt(stream_.Fd(), IPPROTO_TCP, TCP_INFO, &info, &len) == 0 ? info.tcpi_rtt / 1000 : 0;
     return std::max(answerMs_, kernel);
 }
 
@@ -395,18 +287,17 @@ void TCNetPort::PurgeRx()
     static_cast<void>(Pump());
     rx_.clear();
     rxStart_ = 0;
-    const int64_t roundTrip = fd_ >= 0 && !closed_ ? RoundTripMs() : 0;
+    const int64_t roundTrip = stream_.IsOpen() && !closed_ ? RoundTripMs() : 0;
     if (roundTrip >= kSlowPathMs) {
-        const int64_t until = NowMs() + roundTrip + kReplyMs;
-        while (NowMs() < until) {
-            pollfd p{fd_, POLLIN, 0};
-            ::poll(&p, 1, static_cast<int>(std::min<int64_t>(kPollSliceMs, std::max<int64_t>(0, until - NowMs()))));
+        const int64_t until = NetNowMs() + roundTrip + kReplyMs;
+        while (NetNowMs() < until) {
+            stream_.Wait(static_cast<int>(std::min<int64_t>(kPollSliceMs, std::max<int64_t>(0, until - NetNowMs()))));
             if (!Pump()) break;
             rx_.clear();
             rxStart_ = 0;
         }
     }
-    if (!telnet_ || closed_ || fd_ < 0) return;
+    if (!telnet_ || closed_ || !stream_.IsOpen()) return;
     const uint8_t what = cp::PurgeReceive;
     int written = 0;
     static_cast<void>(SendRaw(telnet::ComPortCommand(cp::PurgeData, std::span<const uint8_t>(&what, 1)), written));
@@ -418,9 +309,8 @@ void TCNetPort::PurgeTx() {}
 
 void TCNetPort::WaitReadable(int ms)
 {
-    if (fd_ < 0 || closed_ || rx_.size() > rxStart_) return;
-    pollfd p{fd_, POLLIN, 0};
-    ::poll(&p, 1, ms);
+    if (!stream_.IsOpen() || closed_ || rx_.size() > rxStart_) return;
+    stream_.Wait(ms);
 }
 
 }  // namespace qm54

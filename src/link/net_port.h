@@ -3,39 +3,21 @@
 // rfc2217:// speaks telnet with the serial-line control option: the line is set to what the
 // cable driver sets (9600 baud, 8 data bits, no parity, 2 stop bits, no flow control, DTR and RTS
 // on), data bytes 255 are escaped, and negotiation never reaches the exchange as data. tcp://
-// carries the bytes as they are. A connection that closes or resets fails the next read at once.
+// carries the bytes as they are. Either may run over TLS (rfc2217+tls://, tcp+tls://). A connection
+// that closes or resets fails the next read at once.
 #pragma once
 
+#include "link/net_connect.h"
+#include "link/net_stream.h"
 #include "link/port_name.h"
 #include "link/serial_port.h"
 #include "link/telnet.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace qm54 {
-
-// How an attempt to connect ended; NetOpenMessage says it in words.
-enum class [[nodiscard]] NetOpen {
-    Ok,
-    NoSuchHost,          // the name does not resolve
-    Refused,             // nothing listens at the port
-    TimedOut,            // no answer within the limit
-    NotRfc2217,          // connected, but no telnet answer came
-    NegotiationRefused,  // the server refused the serial-line control option
-    LineRefused,         // the server did not take the line settings
-    Closed,              // the server closed the connection (another client may hold its port)
-    Cancelled,
-    Failed,              // any other system failure
-};
-
-struct NetConnectOptions {
-    int LimitMs = 5000;                 // the whole attempt, connecting and negotiating
-    std::function<bool()> Cancelled;    // polled every few milliseconds while connecting; may be empty
-    std::function<void()> PumpEvents;   // run between the polls (a window's events); may be empty
-};
 
 class TCNetPort final : public SerialPort {
 public:
@@ -44,13 +26,13 @@ public:
     TCNetPort(const TCNetPort&) = delete;
     TCNetPort& operator=(const TCNetPort&) = delete;
 
-    // name must be rfc2217:// or tcp:// (ParsePortName). On failure the port is closed and
+    // name must be a network port (ParsePortName). On failure the port is closed and
     // OpenMessage says what went wrong.
     NetOpen Open(const PortName& name, const NetConnectOptions& options = {});
     // Takes over a connected socket as it stands, with no negotiation (a test's socket pair).
     void Adopt(int fd, PortKind kind);
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return stream_.IsOpen(); }
     const std::string& OpenMessage() const { return openMessage_; }
     // How long a Send may wait for the connection to take more bytes.
     void SetWriteStallLimit(int ms) { writeStallMs_ = ms; }
@@ -78,7 +60,7 @@ private:
     // The longer of the server's slowest answer while negotiating and the kernel's estimate.
     int64_t RoundTripMs() const;
 
-    int fd_ = -1;
+    NetStream stream_;
     bool telnet_ = false;
     bool closed_ = false;
     std::string where_;  // HOST:PORT
@@ -94,8 +76,5 @@ private:
     // The server's answers to the line settings, by command (SetBaudRate to SetStopSize); -1 none.
     int64_t confirmed_[5] = {-1, -1, -1, -1, -1};
 };
-
-// The words for an open that did not succeed, naming where (HOST:PORT) and the limit in ms.
-std::string NetOpenMessage(NetOpen result, const std::string& where, int limitMs, const std::string& detail);
 
 }  // namespace qm54

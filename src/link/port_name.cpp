@@ -9,11 +9,27 @@ namespace qm54 {
 
 namespace {
 
-constexpr std::string_view kRfc2217 = "rfc2217://";
-constexpr std::string_view kTcp = "tcp://";
+struct Scheme {
+    std::string_view Prefix;
+    PortKind Kind;
+    bool Tls;
+};
+constexpr Scheme kSchemes[] = {
+    {"rfc2217://", PortKind::Rfc2217, false},
+    {"tcp://", PortKind::Tcp, false},
+    {"rfc2217+tls://", PortKind::Rfc2217, true},
+    {"tcp+tls://", PortKind::Tcp, true},
+};
 constexpr unsigned kMaxTcpPort = 65535;
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+const Scheme* SchemeOf(std::string_view name)
+{
+    for (const Scheme& scheme : kSchemes)
+        if (StartsWith(name, scheme.Prefix)) return &scheme;
+    return nullptr;
+}
 
 bool ValidService(std::string_view text)
 {
@@ -34,17 +50,14 @@ bool ValidHostChar(char c)
 PortNameStatus ParsePortName(const std::string& name, PortName& out, std::string& why)
 {
     out = PortName{};
-    std::string_view rest;
-    if (StartsWith(name, kRfc2217)) {
-        out.Kind = PortKind::Rfc2217;
-        rest = std::string_view(name).substr(kRfc2217.size());
-    } else if (StartsWith(name, kTcp)) {
-        out.Kind = PortKind::Tcp;
-        rest = std::string_view(name).substr(kTcp.size());
-    } else {
+    const Scheme* scheme = SchemeOf(name);
+    if (scheme == nullptr) {
         out.Device = PortDevicePath(name);
         return PortNameStatus::Ok;
     }
+    out.Kind = scheme->Kind;
+    out.Tls = scheme->Tls;
+    std::string_view rest = std::string_view(name).substr(scheme->Prefix.size());
     std::string_view host;
     std::string_view service;
     if (StartsWith(rest, "[")) {
@@ -88,15 +101,22 @@ PortNameStatus ParsePortName(const std::string& name, PortName& out, std::string
     return PortNameStatus::Ok;
 }
 
-bool IsNetworkPortName(const std::string& name) { return StartsWith(name, kRfc2217) || StartsWith(name, kTcp); }
+bool IsNetworkPortName(const std::string& name) { return SchemeOf(name) != nullptr; }
 
-std::string NetworkPortUrl(PortKind kind, const std::string& host, const std::string& service)
+std::string NetworkPortUrl(PortKind kind, const std::string& host, const std::string& service, bool tls)
 {
     PortName name;
     name.Kind = kind;
     name.Host = host;
     name.Service = service;
-    return std::string(kind == PortKind::Tcp ? kTcp : kRfc2217) + HostAndPort(name);
+    return NetworkPortPrefix(kind, tls) + HostAndPort(name);
+}
+
+std::string NetworkPortPrefix(PortKind kind, bool tls)
+{
+    for (const Scheme& scheme : kSchemes)
+        if (scheme.Kind == kind && scheme.Tls == tls) return std::string(scheme.Prefix);
+    return {};
 }
 
 std::string HostAndPort(const PortName& name)

@@ -23,13 +23,21 @@ inline std::string Ser2netProgram()
     return {};
 }
 
+// The server's key and certificate (PEM files) for an accepter that speaks TLS.
+struct Ser2netTls {
+    std::string Key;
+    std::string Cert;
+};
+
 // The configuration that the user guide gives a dealer, on loopback: one accepter, speaking
-// telnet with the serial-line control option, or raw TCP.
-inline std::string Ser2netYaml(const std::string& device, bool telnet, int port)
+// telnet with the serial-line control option, or raw TCP, over TLS when tls names a key.
+inline std::string Ser2netYaml(const std::string& device, bool telnet, int port, const Ser2netTls& tls = {})
 {
     std::ostringstream y;
     y << "connection: &repeater\n"
-      << "    accepter: " << (telnet ? "telnet(rfc2217),tcp," : "tcp,") << "127.0.0.1," << port << "\n"
+      << "    accepter: " << (telnet ? "telnet(rfc2217)," : "")
+      << (tls.Key.empty() ? "" : "ssl(key=" + tls.Key + ",cert=" + tls.Cert + "),") << "tcp,127.0.0.1," << port
+      << "\n"
       << "    connector: serialdev," << device << ",9600n82,local\n"
       << "    options:\n      kickolduser: false\n      chardelay: false\n";
     return y.str();
@@ -54,11 +62,13 @@ inline bool LoopbackListening(int port)
 class Ser2netProcess {
 public:
     // telnet: the accepter speaks telnet with the serial-line control option; else raw TCP.
-    Ser2netProcess(const qm54e2e::TempFolder& dir, const std::string& device, bool telnet = true) : telnet_(telnet)
+    Ser2netProcess(const qm54e2e::TempFolder& dir, const std::string& device, bool telnet = true,
+                   const Ser2netTls& tls = {})
+        : telnet_(telnet), tls_(!tls.Key.empty())
     {
         port_ = UnusedLoopbackPort();
         const std::string yaml = dir.File("ser2net.yaml");
-        qm54e2e::WriteText(yaml, Ser2netYaml(device, telnet, port_));
+        qm54e2e::WriteText(yaml, Ser2netYaml(device, telnet, port_, tls));
         const std::string program = Ser2netProgram();
         if (program.empty()) return;
         child_ = std::make_unique<qm54e2e::Child>(
@@ -77,7 +87,7 @@ public:
 
     bool Ready() const { return ready_; }
     // The port name of the accepter, as its kind asks (scheme "rfc2217" or "tcp"), or as given.
-    std::string Url() const { return Url(telnet_ ? "rfc2217" : "tcp"); }
+    std::string Url() const { return Url(std::string(telnet_ ? "rfc2217" : "tcp") + (tls_ ? "+tls" : "")); }
     std::string Url(const std::string& scheme) const { return scheme + "://127.0.0.1:" + std::to_string(port_); }
     int Port() const { return port_; }
     void Kill()
@@ -91,6 +101,7 @@ public:
 private:
     std::unique_ptr<qm54e2e::Child> child_;
     bool telnet_;
+    bool tls_;
     int port_ = 0;
     bool ready_ = false;
 };

@@ -56,22 +56,6 @@ void Click(QDialog& dialog, const char* name)
     button->click();
 }
 
-// Runs action on the next modal dialog of type T once it is open (the alignment window opens only
-// after its entry handshake).
-template <class T, class Action>
-void WhenModal(Action action)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            action(*dialog);
-        }
-    });
-    poll->start(20);
-}
-
 LinkTiming QuickTiming()
 {
     LinkTiming timing;

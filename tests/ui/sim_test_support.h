@@ -3,12 +3,14 @@
 // object goes.
 #pragma once
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 namespace qm54::test {
 
@@ -37,5 +39,21 @@ struct Simulator {
         process.waitForFinished(5000);
     }
 };
+
+// Runs action on the next modal dialog of type T once it is open (the alignment window opens only
+// after its entry handshake).
+template <class T, class Action>
+void WhenModal(Action action)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            action(*dialog);
+        }
+    });
+    poll->start(20);
+}
 
 }  // namespace qm54::test

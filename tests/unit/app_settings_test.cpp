@@ -168,3 +168,30 @@ TEST(AppSettings, TheSafeguardKeysReadWithTheirRangesAndAreWrittenOnlyOnceTheyMa
         EXPECT_NE(file.Read().find("VERIFY=1;"), std::string::npos) << file.Read();
     }
 }
+
+// The CA file for TLS network ports: absent from a file that never set one, stored once chosen,
+// emptied (not left behind) when the user clears it, and read back as it was written.
+TEST(AppSettings, TheTlsCaFileIsStoredOnceChosenAndClearedWhenEmptied)
+{
+    IniFile file;
+    qm54::AppSettings s;
+    auto writeAndRead = [&file](const qm54::AppSettings& settings) {
+        qm54::TIniData ini(file.path);
+        ini.Load();
+        qm54::WriteAppSettings(ini, settings, std::nullopt);
+        ini.Save();
+        qm54::TIniData back(file.path);
+        back.Load();
+        return qm54::ReadAppSettings(back, "/").TlsCaFile;
+    };
+    EXPECT_EQ(writeAndRead(s), "");
+    EXPECT_EQ(file.Read().find("TLSCA"), std::string::npos);
+    s.TlsCaFile = "/home/dealer/sites/ca.pem";
+    EXPECT_EQ(writeAndRead(s), "/home/dealer/sites/ca.pem");
+    const std::string withCa = file.Read();
+    EXPECT_NE(withCa.find("TLSCA=/home/dealer/sites/ca.pem"), std::string::npos) << withCa;
+    EXPECT_LT(withCa.find("COM_PORT"), withCa.find("TLSCA")) << "a new key goes after the existing ones";
+    s.TlsCaFile.clear();
+    EXPECT_EQ(writeAndRead(s), "");
+    EXPECT_NE(file.Read().find("TLSCA=;"), std::string::npos) << file.Read();
+}

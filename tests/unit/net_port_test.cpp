@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -272,6 +275,99 @@ TEST(NetPort, ConnectingEndsWithinItsLimitOrAtCancel)
     EXPECT_LT(qm54test::LoopbackNowMs() - started, 1000);
 }
 
+// A name service that answers only when released (or after answerAfterMs), then with 127.0.0.1.
+// Its state is shared with the lookup, which may outlive the test's wait for it.
+class SlowNameService {
+public:
+    explicit SlowNameService(int answerAfterMs = 60000) : state_(std::make_shared<State>()), afterMs_(answerAfterMs) {}
+    ~SlowNameService() { Release(); }
+
+    LookupFunction Function() const
+    {
+        return [state = state_, afterMs = afterMs_](const char*, const char* service, const addrinfo* hints,
+                                                    addrinfo** found) {
+            std::unique_lock<std::mutex> hold(state->Mutex);
+            ++state->Asked;
+            state->Changed.notify_all();
+            state->Changed.wait_for(hold, std::chrono::milliseconds(afterMs), [&] { return state->Released; });
+            hold.unlock();
+            const int answer = ::getaddrinfo("127.0.0.1", service, hints, found);
+            hold.lock();
+            ++state->Answered;
+            state->Changed.notify_all();
+            return answer;
+        };
+    }
+    void Release()
+    {
+        const std::lock_guard<std::mutex> hold(state_->Mutex);
+        state_->Released = true;
+        state_->Changed.notify_all();
+    }
+    // Waits until every lookup asked has answered (the lookup left behind frees its result next).
+    bool AllAnswered(int ms) const
+    {
+        std::unique_lock<std::mutex> hold(state_->Mutex);
+        return state_->Changed.wait_for(hold, std::chrono::milliseconds(ms),
+                                        [&] { return state_->Answered == state_->Asked; });
+    }
+    int Asked() const
+    {
+        const std::lock_guard<std::mutex> hold(state_->Mutex);
+        return state_->Asked;
+    }
+
+private:
+    struct State {
+        std::mutex Mutex;
+        std::condition_variable Changed;
+        bool Released = false;
+        int Asked = 0;
+        int Answered = 0;
+    };
+    std::shared_ptr<State> state_;
+    int afterMs_;
+};
+
+// The lookup of a name is bounded by the connection's limit and ends at Cancel, while the name
+// service has not answered; one that answers within the limit connects to what it found. A
+// lookup left behind ends by itself and frees what it found.
+TEST(NetPort, ANameLookupThatHangsEndsAtTheLimitOrAtCancel)
+{
+    PortName name = Loopback(PortKind::Tcp, 4000);
+    name.Host = "site-7.example.net";
+    SlowNameService hanging;
+    NetConnectOptions options = Limit(300);
+    options.Lookup = hanging.Function();
+    TCNetPort port;
+    int64_t started = qm54test::LoopbackNowMs();
+    EXPECT_EQ(port.Open(name, options), NetOpen::LookupTimedOut);
+    int64_t took = qm54test::LoopbackNowMs() - started;
+    EXPECT_GE(took, 290);
+    EXPECT_LT(took, 1000);
+    EXPECT_EQ(port.OpenMessage(), "The name of site-7.example.net:4000 was not resolved: no answer from the name "
+                                  "service after 0.3 s.");
+    EXPECT_FALSE(port.IsOpen());
+
+    options.LimitMs = 5000;
+    int polls = 0;
+    options.Cancelled = [&polls] { return ++polls > 3; };
+    started = qm54test::LoopbackNowMs();
+    EXPECT_EQ(port.Open(name, options), NetOpen::Cancelled);
+    EXPECT_LT(qm54test::LoopbackNowMs() - started, 1000);
+    EXPECT_NE(port.OpenMessage().find("was cancelled"), std::string::npos) << port.OpenMessage();
+    EXPECT_EQ(hanging.Asked(), 2);
+    hanging.Release();
+    EXPECT_TRUE(hanging.AllAnswered(5000));
+
+    ScriptedPeer peer([](PeerLine& line) { line.Read(1, 1000); });
+    SlowNameService slow(100);
+    options = Limit(3000);
+    options.Lookup = slow.Function();
+    name.Service = std::to_string(peer.Port());
+    EXPECT_EQ(port.Open(name, options), NetOpen::Ok) << port.OpenMessage();
+}
+
 struct NameCase {
     const char* name;
     PortNameStatus status;
@@ -297,6 +393,9 @@ TEST(PortName, ReadsDevicesAndNetworkPorts)
         {"tcp://[2001:db8::1]7000", PortNameStatus::BadNetworkName, PortKind::Tcp, "", ""},
         {"tcp://[host]:7000", PortNameStatus::BadNetworkName, PortKind::Tcp, "", ""},
         {"tcp://ho st:7000", PortNameStatus::BadNetworkName, PortKind::Tcp, "", ""},
+        {"rfc2217+tls://site-7.example.net:2000", PortNameStatus::Ok, PortKind::Rfc2217, "site-7.example.net", "2000"},
+        {"tcp+tls://[::1]:7000", PortNameStatus::Ok, PortKind::Tcp, "::1", "7000"},
+        {"tls://host:7000", PortNameStatus::Ok, PortKind::Device, "", ""},
     };
     for (const NameCase& c : cases) {
         PortName name;
@@ -309,8 +408,10 @@ TEST(PortName, ReadsDevicesAndNetworkPorts)
         EXPECT_EQ(name.Kind, c.kind) << c.name;
         EXPECT_EQ(name.Host, c.host) << c.name;
         EXPECT_EQ(name.Service, c.service) << c.name;
+        EXPECT_EQ(IsNetworkPortName(c.name), c.kind != PortKind::Device) << c.name;
+        EXPECT_EQ(name.Tls, std::string(c.name).find("+tls://") != std::string::npos) << c.name;
         if (c.kind != PortKind::Device) {
-            EXPECT_EQ(NetworkPortUrl(name.Kind, name.Host, name.Service), c.name);
+            EXPECT_EQ(NetworkPortUrl(name.Kind, name.Host, name.Service, name.Tls), c.name);
         }
     }
     PortName device;

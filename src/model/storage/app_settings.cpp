@@ -60,6 +60,7 @@ AppSettings ReadAppSettings(const TIniData& ini, const std::string& programFolde
     s.VerifyAfterDownload = ini.GetInt("VERIFY", 1) != 0;
     s.Backups.Days = InRange(ini.GetInt("BACKUPDAYS", defaults.Days), 0, kMaxBackupDays, defaults.Days);
     s.Backups.Keep = InRange(ini.GetInt("BACKUPKEEP", defaults.Keep), 0, kMaxBackupKeep, defaults.Keep);
+    s.TlsCaFile = ini.GetText("TLSCA", "");
     return s;
 }
 
@@ -86,6 +87,7 @@ void WriteAppSettings(TIniData& ini, const AppSettings& s, const std::optional<W
     SetUnlessDefault(ini, "VERIFY", s.VerifyAfterDownload ? 1 : 0, 1);
     SetUnlessDefault(ini, "BACKUPDAYS", s.Backups.Days, defaults.Days);
     SetUnlessDefault(ini, "BACKUPKEEP", s.Backups.Keep, defaults.Keep);
+    if (!s.TlsCaFile.empty() || !ini.GetText("TLSCA", "").empty()) SetPath(ini, "TLSCA", s.TlsCaFile);
     ini.SetValue("COM_PORT", comPort);
 }
 

@@ -38,20 +38,21 @@ struct AppSettings {
     std::array<bool, ColumnGroupCount> ItemVisible;  // ITEM1..ITEM23
     bool VerifyAfterDownload = true; // VERIFY: a download is read back and compared
     BackupRule Backups;
+    std::string TlsCaFile;           // TLSCA: the CA a TLS network port's certificate must chain to; empty: the system's
 
     AppSettings() { ItemVisible.fill(true); }
 };
 
 // Reads the keys in the order FRMY, FRMX, FRMW, FRMH, FRMMAX, COM_PORT, PORT, H67WAIT,
-// FILE1..FILE4, CURFOLD, ITEM1..ITEM23, VERIFY, BACKUPDAYS, BACKUPKEEP. Missing keys, text that is
+// FILE1..FILE4, CURFOLD, ITEM1..ITEM23, VERIFY, BACKUPDAYS, BACKUPKEEP, TLSCA. Missing keys, text that is
 // not a number and numbers out of their range give the defaults; CURFOLD defaults to programFolder.
 AppSettings ReadAppSettings(const TIniData& ini, const std::string& programFolder);
 
 // Sets the keys in the order COM_PORT, PORT, CURFOLD, FRMX, FRMY, FRMW, FRMH (only when
 // normalPlace is given: the window is neither maximised nor minimised), ITEM1..ITEM23,
-// FILE1..FILE4 (empty beyond the list), VERIFY, BACKUPDAYS, BACKUPKEEP (each only when the file
-// holds it already or its value is not the default), COM_PORT. A path the file cannot carry whole (IniCanHold)
-// is not written: PORT and CURFOLD keep their stored value, a recent file is left out of the
+// FILE1..FILE4 (empty beyond the list), VERIFY, BACKUPDAYS, BACKUPKEEP, TLSCA (each only when the
+// file holds it already or its value is not the default), COM_PORT. A path the file cannot carry whole (IniCanHold)
+// is not written: PORT, CURFOLD and TLSCA keep their stored value, a recent file is left out of the
 // stored list. The caller saves the file.
 void WriteAppSettings(TIniData& ini, const AppSettings& settings,
                       const std::optional<WindowPlace>& normalPlace);

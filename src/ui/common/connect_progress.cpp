@@ -29,7 +29,8 @@ private:
 }  // namespace
 
 std::unique_ptr<SerialPort> OpenPortFromWindow(const std::string& portName, int settleMs, Prompter& prompter,
-                                               QWidget* parent, const std::string& sysfsRoot)
+                                               QWidget* parent, const std::string& caFile,
+                                               const std::string& sysfsRoot)
 {
     if (!IsNetworkPortName(portName)) return OpenLinkPort(portName, settleMs, prompter, {}, sysfsRoot);
     QProgressDialog dialog(ToQString("Connecting to " + portName + " ..."), QStringLiteral("Cancel"), 0, 0, parent);
@@ -39,8 +40,11 @@ std::unique_ptr<SerialPort> OpenPortFromWindow(const std::string& portName, int 
     dialog.setMinimumDuration(0);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
+    // Wide enough for the whole label: a long TLS port name was cut at the right.
+    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.labelText()) + 60);
     dialog.show();
     NetConnectOptions options;
+    options.CaFile = caFile;
     options.Cancelled = [&dialog] { return dialog.wasCanceled(); };
     options.PumpEvents = [] { QApplication::processEvents(); };
     AfterConnecting told(prompter, dialog);

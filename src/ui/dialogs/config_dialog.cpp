@@ -1,5 +1,7 @@
 #include "ui/dialogs/config_dialog.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -22,6 +24,19 @@ namespace {
 
 constexpr const char* kPortProblem = "Problem on COM port";
 
+// The entries of the network kind, in this order; TLS ones after the plain ones.
+struct NetKind {
+    const char* Text;
+    PortKind Kind;
+    bool Tls;
+};
+constexpr NetKind kNetKinds[] = {
+    {"RFC 2217", PortKind::Rfc2217, false},
+    {"Raw TCP", PortKind::Tcp, false},
+    {"RFC 2217 over TLS", PortKind::Rfc2217, true},
+    {"Raw TCP over TLS", PortKind::Tcp, true},
+};
+
 // The port name of a device path ("/dev/ttyUSB0" gives "ttyUSB0").
 std::string NameOfDevice(const std::string& device)
 {
@@ -34,7 +49,8 @@ std::string NameOfDevice(const std::string& device)
 TfrmConfig::TfrmConfig(const std::string& currentDevice, Prompter& prompter, int settleMs,
                        const std::string& sysfsRoot, QWidget* parent)
     : QDialog(parent), prompter_(prompter), settleMs_(settleMs), sysfsRoot_(sysfsRoot), device_(currentDevice),
-      cmbPort_(new QComboBox(this)), edtNetAddress_(new QLineEdit(this)), cmbNetKind_(new QComboBox(this))
+      cmbPort_(new QComboBox(this)), edtNetAddress_(new QLineEdit(this)), cmbNetKind_(new QComboBox(this)),
+      edtCaFile_(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("frmConfig"));
     setWindowTitle(QStringLiteral("Configuration"));
@@ -64,13 +80,17 @@ TfrmConfig::TfrmConfig(const std::string& currentDevice, Prompter& prompter, int
     edtNetAddress_->setObjectName(QStringLiteral("edtNetAddress"));
     edtNetAddress_->setPlaceholderText(QStringLiteral("HOST:PORT"));
     cmbNetKind_->setObjectName(QStringLiteral("cmbNetKind"));
-    cmbNetKind_->addItem(QStringLiteral("RFC 2217"));
-    cmbNetKind_->addItem(QStringLiteral("Raw TCP"));
-    if (network) {
-        edtNetAddress_->setText(ToQString(HostAndPort(current)));
-        cmbNetKind_->setCurrentIndex(current.Kind == PortKind::Tcp ? 1 : 0);
+    for (const NetKind& kind : kNetKinds) {
+        cmbNetKind_->addItem(QString::fromLatin1(kind.Text));
+        if (network && kind.Kind == current.Kind && kind.Tls == current.Tls)
+            cmbNetKind_->setCurrentIndex(cmbNetKind_->count() - 1);
     }
+    if (network) edtNetAddress_->setText(ToQString(HostAndPort(current)));
+    edtCaFile_->setObjectName(QStringLiteral("edtCaFile"));
+    edtCaFile_->setPlaceholderText(QStringLiteral("the system's certificates"));
+    edtCaFile_->setToolTip(QStringLiteral("The CA certificates (PEM) that the server's certificate must chain to"));
     connect(cmbPort_, &QComboBox::currentIndexChanged, this, [this] { EnableNetworkFields(); });
+    connect(cmbNetKind_, &QComboBox::currentIndexChanged, this, [this] { EnableNetworkFields(); });
     EnableNetworkFields();
 
     auto* caption = new QLabel(QStringLiteral("&COM Port"), this);
@@ -84,6 +104,10 @@ TfrmConfig::TfrmConfig(const std::string& currentDevice, Prompter& prompter, int
     row->addWidget(addressCaption, 1, 0);
     row->addWidget(edtNetAddress_, 1, 1);
     row->addWidget(cmbNetKind_, 2, 1);
+    auto* caCaption = new QLabel(QStringLiteral("CA &file"), this);
+    caCaption->setBuddy(edtCaFile_);
+    row->addWidget(caCaption, 3, 0);
+    row->addWidget(edtCaFile_, 3, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &TfrmConfig::Ok);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -103,6 +127,14 @@ void TfrmConfig::EnableNetworkFields()
 {
     edtNetAddress_->setEnabled(NetworkChosen());
     cmbNetKind_->setEnabled(NetworkChosen());
+    const int kind = cmbNetKind_->currentIndex();
+    edtCaFile_->setEnabled(NetworkChosen() && kind >= 0 && kNetKinds[kind].Tls);
+}
+
+void TfrmConfig::SetCaFile(const std::string& path)
+{
+    caFile_ = path;
+    edtCaFile_->setText(ToQString(path));
 }
 
 void TfrmConfig::Ok()
@@ -113,9 +145,8 @@ void TfrmConfig::Ok()
         return;
     }
     if (NetworkChosen()) {
-        const PortKind kind = cmbNetKind_->currentIndex() == 1 ? PortKind::Tcp : PortKind::Rfc2217;
-        const std::string url = (kind == PortKind::Tcp ? "tcp://" : "rfc2217://") +
-                                ToStdString(edtNetAddress_->text().trimmed());
+        const NetKind& kind = kNetKinds[std::max(0, cmbNetKind_->currentIndex())];
+        const std::string url = NetworkPortPrefix(kind.Kind, kind.Tls) + ToStdString(edtNetAddress_->text().trimmed());
         PortName name;
         std::string why;
         if (ParsePortName(url, name, why) != PortNameStatus::Ok) {
@@ -123,10 +154,11 @@ void TfrmConfig::Ok()
             edtNetAddress_->setFocus();
             return;
         }
-        device_ = NetworkPortUrl(kind, name.Host, name.Service);
+        device_ = NetworkPortUrl(kind.Kind, name.Host, name.Service, kind.Tls);
+        caFile_ = ToStdString(edtCaFile_->text().trimmed());
         chosen_ = true;
         // A test open, as for a cable: the port is taken even when nothing answers now.
-        OpenPortFromWindow(device_, settleMs_, prompter_, this, sysfsRoot_);
+        OpenPortFromWindow(device_, settleMs_, prompter_, this, caFile_, sysfsRoot_);
         accept();
         return;
     }

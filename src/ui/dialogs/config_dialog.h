@@ -1,6 +1,7 @@
 // TfrmConfig, "Configuration": chooses the serial port of the repeater's cable among the ports
 // that discovery lists, with their cable labels, or, as the last entry, "Network port": HOST:PORT
-// of a serial-to-network converter at the repeater's site, spoken to by RFC 2217 or as raw TCP.
+// of a serial-to-network converter at the repeater's site, spoken to by RFC 2217 or as raw TCP,
+// either over TLS, with the CA file that the server's certificate must chain to.
 // OK test-opens the chosen port and says "Problem on COM port" with the reason when it does not
 // open; the port is taken all the same. A network address that cannot be read keeps the dialog open.
 #pragma once
@@ -28,7 +29,12 @@ public:
     bool Chosen() const { return chosen_; }
     QComboBox* List() const { return cmbPort_; }
     QLineEdit* NetworkAddress() const { return edtNetAddress_; }
-    QComboBox* NetworkKind() const { return cmbNetKind_; }  // 0 RFC 2217, 1 raw TCP
+    // 0 RFC 2217, 1 raw TCP, 2 RFC 2217 over TLS, 3 raw TCP over TLS
+    QComboBox* NetworkKind() const { return cmbNetKind_; }
+    QLineEdit* CaFileField() const { return edtCaFile_; }
+    // The CA file shown (before exec) and, after OK, the one typed (empty: the system's CAs).
+    void SetCaFile(const std::string& path);
+    const std::string& CaFile() const { return caFile_; }
     // The list entry that stands for a network port.
     static const char* NetworkEntry();
 
@@ -41,10 +47,12 @@ private:
     int settleMs_;
     std::string sysfsRoot_;
     std::string device_;
+    std::string caFile_;
     bool chosen_ = false;
     QComboBox* cmbPort_;
     QLineEdit* edtNetAddress_;
     QComboBox* cmbNetKind_;
+    QLineEdit* edtCaFile_;
 };
 
 }  // namespace qm54

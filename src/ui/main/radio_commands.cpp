@@ -40,7 +40,8 @@ void TfrmMain::RadioDownload()
 
 bool TfrmMain::RunClone(bool download)
 {
-    std::unique_ptr<SerialPort> port = OpenPortFromWindow(ToStdString(PortDevice()), options_.Timing.SettleMs, prompter_, this);
+    std::unique_ptr<SerialPort> port = OpenPortFromWindow(ToStdString(PortDevice()), options_.Timing.SettleMs, prompter_, this,
+                                                          settings_.TlsCaFile);
     if (!port) return false;
     setEnabled(false);
     TfrmRadio radio(download);

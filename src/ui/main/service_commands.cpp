@@ -43,7 +43,8 @@ void TfrmMain::OpenAlignment(int point)
 {
     if (mode_ != OperatingMode::Manufacture) return;
     Prepare();
-    std::unique_ptr<SerialPort> port = OpenPortFromWindow(ToStdString(PortDevice()), options_.Timing.SettleMs, prompter_, this);
+    std::unique_ptr<SerialPort> port = OpenPortFromWindow(ToStdString(PortDevice()), options_.Timing.SettleMs, prompter_, this,
+                                                          settings_.TlsCaFile);
     if (!port) return;
     setEnabled(false);
     {
