@@ -227,13 +227,6 @@ std::vector<ProgrammingProblem> CheckProgramming(const TCEmem& emem)
     return problems;
 }
 
-std::vector<std::string_view> ProgrammingCheckNames()
-{
-    std::vector<std::string_view> names;
-    for (const CheckRow& row : kChecks) names.push_back(row.Name);
-    return names;
-}
-
 std::string ProblemLines(const std::vector<ProgrammingProblem>& problems, std::string_view eol)
 {
     std::string text;

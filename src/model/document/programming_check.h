@@ -27,9 +27,6 @@ struct ProgrammingProblem {
 // the channels in use), each in the order of the table.
 std::vector<ProgrammingProblem> CheckProgramming(const TCEmem& emem);
 
-// The names of the table's rows, in order.
-std::vector<std::string_view> ProgrammingCheckNames();
-
 // The closest Tx/Rx split, in kHz, that an installed duplexer of the band takes: 500 on VHF,
 // 3000 on UHF (the reasons are beside the figures).
 int32_t DuplexerMinSplitKhz(int band);
