@@ -31,7 +31,7 @@ MsgResult CliPrompter::Show(const std::string& text, MsgKind, MsgButtons buttons
         }
         std::fprintf(out_, "  %s\n", indented.c_str());
     }
-    if (buttons != MsgButtons::YesNo) return MsgResult::Ok;
+    if (!AsksYesNo(buttons)) return MsgResult::Ok;
     std::fprintf(out_, "  answered %s\n", answerYes_ ? "Yes (--yes)" : "No (give --yes to answer Yes)");
     return answerYes_ ? MsgResult::Yes : MsgResult::No;
 }

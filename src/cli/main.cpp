@@ -94,6 +94,21 @@ const std::vector<Verb> kVerbs = {
      "(differing bytes with only such bytes between them make one line with their count).\n"
      "Exit status 0 when the two are equal, 1 when they differ, 2 when a file does not load.",
      RunDiff},
+    {"check", "FILE", "list what would keep a data file's programming from working",
+     "Checks the programming of FILE as Download does before it writes and lists each problem on\n"
+     "a line of its own, naming the channel or the setting:\n"
+     "  - a channel's Rx or Tx frequency outside the band (VHF 150 to 174 MHz, UHF 450 to 480 MHz)\n"
+     "    or off the channel raster of the CH Step setting\n"
+     "  - a frequency inside the band but outside the alignment points (the lowest to the highest)\n"
+     "  - a channel that transmits on its own receive frequency (a channel with Tx Inh does not)\n"
+     "  - with a duplexer installed, a Tx/Rx split closer than a duplexer of the band takes:\n"
+     "    0.5 MHz on VHF, 3 MHz on UHF\n"
+     "  - ANI/ENI identification on a channel while DTMF and 5-Tone signalling are both off\n"
+     "  - CW ID enabled with an empty identification text\n"
+     "  - Rx or Tx alignment points that do not rise from the lowest to the highest\n"
+     "Only channels in use are checked; the Tx side of a channel with Tx Inh is not.\n"
+     "Exit status 0 when there is no problem, 1 when there are, 2 when FILE does not load.",
+     RunCheck},
     {"channels", "FILE --export OUT.csv [--format own|radio] | --import IN.csv [--simplex-as-repeater] [--output NEW.Q54]",
      "export or import the channels as CSV",
      "--export writes the 16 channels of FILE to OUT.csv (\"-\" for stdout): a header row, then one\n"
@@ -157,13 +172,16 @@ const std::vector<Verb> kVerbs = {
      "exchange's serial trace to TRACE.",
      RunUpload},
     {"download", "FILE --port DEV [--ca CAFILE] [--mode normal|dealer|manufacture] [--yes]\n"
-                 "          [--date YYYYMMDD] [--factory-code CODE] [--verify] [--trace TRACE]",
+                 "          [--date YYYYMMDD] [--factory-code CODE] [--force] [--verify] [--trace TRACE]",
      "write a data file into the repeater",
      "Writes FILE into the repeater on DEV: the channels in the normal mode (the default), all areas\n"
      "in the dealer and manufacture modes. The narrow-banding check of the date (today, or --date)\n"
      "runs first; --yes answers its question, and the band question of the manufacture mode, Yes.\n"
+     "Then the programming is checked as qm54 check checks it: its problems are listed on stderr\n"
+     "and nothing is sent (exit 1) unless --force is given.\n"
      "The manufacture mode asks for the factory code on stdin unless --factory-code gives it.\n"
      "Ctrl+C cancels. FILE is never changed. The image as sent is kept as an automatic backup.\n"
+     "  --force        download even when the check finds problems\n"
      "  --verify       read the repeater back and compare; exit 1 when it differs or cannot be read\n"
      "  --trace TRACE  write the serial traces to TRACE: the download's, then the verify's",
      RunDownload},
@@ -228,7 +246,8 @@ void PrintOverview(std::FILE* out)
                       "server's certificate must chain to (default: the settings file's TLSCA, else the\n"
                       "system's); the certificate must also be made out for HOST.\n");
     std::fprintf(out, "\nexit status: 0 done, 1 the operation failed (message on stderr), 2 usage error\n"
-                      "(diff: 0 equal, 1 different, 2 a file could not be read)\n");
+                      "(diff: 0 equal, 1 different, 2 a file could not be read; check: 0 no problem,\n"
+                      "1 problems, 2 the file could not be read)\n");
 }
 
 bool AsksForHelp(const Args& args)

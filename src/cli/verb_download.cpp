@@ -1,4 +1,5 @@
-// qm54 download: writes a data file into the repeater, after the narrow-banding check.
+// qm54 download: writes a data file into the repeater, after the narrow-banding check and the
+// check of the programming (which stops it unless --force is given).
 #include "cli/cli_prompter.h"
 #include "cli/link_session.h"
 #include "cli/verbs.h"
@@ -9,6 +10,7 @@
 #include "model/image/emem.h"
 #include "model/image/map54.h"
 #include "model/document/narrowband.h"
+#include "model/document/programming_check.h"
 
 #include <cstdio>
 
@@ -38,7 +40,8 @@ int RunDownload(const Args& args)
                     {"--date", true},
                     {"--factory-code", true},
                     {"--verify", false},
-                    {"--trace", true}},
+                    {"--trace", true},
+                    {"--force", false}},
                    parsed, error))
         return UsageError("download", error);
     if (parsed.Positional.size() != 1) return UsageError("download", "one data FILE is required");
@@ -70,6 +73,18 @@ int RunDownload(const Args& args)
     if (!narrowband.Download) {
         std::fprintf(stderr, "qm54 download: not downloaded; %s is unchanged\n", file.c_str());
         return ExitFailed;
+    }
+
+    const std::vector<ProgrammingProblem> problems = CheckProgramming(emem);
+    if (!problems.empty()) {
+        std::fprintf(stderr, "%s", ProblemLines(problems, "\n").c_str());
+        if (!parsed.Has("--force")) {
+            std::fprintf(stderr,
+                         "qm54 download: not downloaded: the programming has the problems above (qm54 check lists "
+                         "them); give --force to download anyway\n");
+            return ExitFailed;
+        }
+        std::fprintf(stderr, "qm54 download: downloading anyway (--force)\n");
     }
 
     auto driver = OpenLinkPort(port, ToolSettleMs, prompter, ToolConnectOptions(observer, parsed));

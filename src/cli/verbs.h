@@ -37,6 +37,7 @@ int RunGet(const Args& args);
 int RunSet(const Args& args);
 int RunApply(const Args& args);
 int RunDiff(const Args& args);
+int RunCheck(const Args& args);
 int RunAlign(const Args& args);
 int RunReport(const Args& args);
 int RunVerify(const Args& args);

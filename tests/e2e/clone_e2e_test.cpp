@@ -197,7 +197,7 @@ TEST_F(CloneEndToEnd, NarrowbandCheckOfTheDateRunsBeforeTheDownload)
     qm54::TChannel& wide = emem.Channels.Items(0);
     wide.Wide = 1;
     wide.RxFreq = qm54::TDecimal(1, 160, 0, 0);
-    wide.TxFreq = qm54::TDecimal(1, 160, 0, 0);
+    wide.TxFreq = qm54::TDecimal(1, 160, 6, 1);
     map.Encode(emem);
     const std::string file = dir.File("wide.q54");
     WriteText(file, std::string(map.Bytes().begin(), map.Bytes().end()));

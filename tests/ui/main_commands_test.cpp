@@ -261,9 +261,11 @@ void MainCommandsTest::narrowbandCautionAnsweredNoKeepsTheChannelWide()
     options.PortDevice = f.Path("no-such-port");
     TfrmMain w(options);
 
-    f.prompter.answers = {MsgResult::No};
+    // 421 MHz is outside the VHF band: the check of the programming asks next, and Yes goes on.
+    f.prompter.answers = {MsgResult::No, MsgResult::Yes};
     w.RadioDownload();
     QVERIFY(f.prompter.Saw("No : It will start downloading (w/o changing the bandwidth)"));
+    QVERIFY(f.prompter.texts.at(1).find("Download anyway?") != std::string::npos);
     QVERIFY(f.prompter.Saw("Problem on COM port"));  // the download went ahead
     QCOMPARE(w.Emem().Channels.Items(0).Wide, 1);
     QVERIFY(!w.Modified());
@@ -474,8 +476,8 @@ void MainCommandsTest::menusShowTheEntriesOfTheMode()
     for (int i = 0; i < ColumnGroupCount; ++i) groups << QString::fromUtf8(ColumnGroupAt(i).ItemName) + " [x]";
     const QStringList expected{
         "&File: &New (Ctrl+N) | &Open (Ctrl+O) | &Save (Ctrl+S) | Save &As | - | &Export Channels... | "
-        "&Import Channels... | Co&mpare with... | - | &Print (Ctrl+P) | Print Pre&view | P&rint Setup | "
-        "&Export PDF... | - | &Configure | &Backups... | - | Recent File | - | E&xit",
+        "&Import Channels... | Co&mpare with... | Check Pro&gramming | - | &Print (Ctrl+P) | Print Pre&view | "
+        "P&rint Setup | &Export PDF... | - | &Configure | &Backups... | - | Recent File | - | E&xit",
         "&Edit: &Undo (Ctrl+Z) | &Redo (Ctrl+Y) | - | &Copy (Ctrl+C) | &Paste (Ctrl+V)",
         "&View: &Toolbar [x] | &Status Bar [x] | - | &Items {&Visible | - | " + groups.join(" | ") + "}",
         "&Common: " + common,

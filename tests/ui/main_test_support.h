@@ -31,7 +31,7 @@ struct ScriptedPrompter final : Prompter {
             answers.pop_front();
             return answer;
         }
-        return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+        return AsksYesNo(buttons) ? MsgResult::No : MsgResult::Ok;
     }
     bool Saw(const std::string& text) const
     {

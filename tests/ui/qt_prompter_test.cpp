@@ -1,5 +1,6 @@
 // The message boxes: Escape or the close box on a Yes/No question answers "closed", which cancels
-// a command, and is not taken as No; each kind of box carries its own caption.
+// a command, and is not taken as No; Enter answers the default button, No where the question
+// asks for it; each kind of box carries its own caption.
 #include "ui/common/qt_prompter.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ private slots:
 
 void QtPrompterTest::answers_data()
 {
-    QTest::addColumn<int>("buttons");  // 0 OK, 1 Yes/No
+    QTest::addColumn<int>("buttons");  // MsgButtons: 0 OK, 1 Yes/No, 2 Yes/No with No the default
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("expected");
     QTest::newRow("yes") << 1 << "Yes" << int(MsgResult::Yes);
@@ -30,6 +31,11 @@ void QtPrompterTest::answers_data()
     QTest::newRow("escape") << 1 << "Escape" << int(MsgResult::Closed);
     QTest::newRow("close box") << 1 << "Close" << int(MsgResult::Closed);
     QTest::newRow("ok") << 0 << "OK" << int(MsgResult::Ok);
+    // Enter presses the default button.
+    QTest::newRow("enter on Yes/No") << 1 << "Enter" << int(MsgResult::Yes);
+    QTest::newRow("enter on Yes/No, default No") << 2 << "Enter" << int(MsgResult::No);
+    QTest::newRow("yes, default No") << 2 << "Yes" << int(MsgResult::Yes);
+    QTest::newRow("close box, default No") << 2 << "Close" << int(MsgResult::Closed);
 }
 
 void QtPrompterTest::answers()
@@ -44,6 +50,8 @@ void QtPrompterTest::answers()
         shownText = box->text();
         if (action == "Escape") {
             QTest::keyClick(box, Qt::Key_Escape);
+        } else if (action == "Enter") {
+            QTest::keyClick(box, Qt::Key_Return);
         } else if (action == "Close") {
             box->close();
         } else {
@@ -53,7 +61,7 @@ void QtPrompterTest::answers()
     });
     QtPrompter prompter;
     const MsgResult answer = prompter.Show("Do you want to save the file?", MsgKind::Confirmation,
-                                           buttons ? MsgButtons::YesNo : MsgButtons::Ok, "");
+                                           static_cast<MsgButtons>(buttons), "");
     QCOMPARE(shownText, QStringLiteral("Do you want to save the file?"));
     QCOMPARE(int(answer), expected);
 }

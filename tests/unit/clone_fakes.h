@@ -188,7 +188,7 @@ struct Prompts : Prompter {
     MsgResult Show(const std::string& text, MsgKind, MsgButtons buttons, const std::string&) override
     {
         texts.push_back(text);
-        return buttons == MsgButtons::YesNo ? answer : MsgResult::Ok;
+        return AsksYesNo(buttons) ? answer : MsgResult::Ok;
     }
 };
 

@@ -19,7 +19,7 @@ struct QuietPrompter final : Prompter {
     MsgResult Show(const std::string& text, MsgKind, MsgButtons buttons, const std::string&) override
     {
         texts.push_back(text);
-        return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+        return AsksYesNo(buttons) ? MsgResult::No : MsgResult::Ok;
     }
 };
 

@@ -107,6 +107,12 @@ void SetDefaults(TCEmem& e)
     ApplyBandDefaults(e, BandVhf);
 }
 
+BandRange BandRangeOf(int band)
+{
+    const BandDefaults& d = BandTable[band == BandUhf ? 1 : 0];
+    return {d.AdjustMhz[0], d.AdjustMhz[AlignmentPointCount - 1]};
+}
+
 void ApplyBandDefaults(TCEmem& e, int band)
 {
     if (band != BandVhf && band != BandUhf) return;

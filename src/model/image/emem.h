@@ -138,4 +138,12 @@ void SetDefaults(TCEmem& emem);
 // (BandVhf or BandUhf; any other value changes nothing). Everything else is left alone.
 void ApplyBandDefaults(TCEmem& emem, int band);
 
+// A band's frequency range, whole MHz: the outer alignment points of its defaults, 150 to 174 MHz
+// (VHF) and 450 to 480 MHz (UHF). Any band but BandUhf is taken as VHF.
+struct BandRange {
+    int32_t LowMhz;
+    int32_t HighMhz;
+};
+BandRange BandRangeOf(int band);
+
 }  // namespace qm54

@@ -8,7 +8,11 @@
 namespace qm54 {
 
 enum class MsgKind { Warning = 0, Error = 1, Information = 2, Confirmation = 3 };
-enum class MsgButtons { Ok, YesNo };
+// YesNoDefaultNo: Yes and No with No the default, for a question whose safe answer is No.
+enum class MsgButtons { Ok, YesNo, YesNoDefaultNo };
+
+// Whether the buttons ask Yes or No.
+inline bool AsksYesNo(MsgButtons buttons) { return buttons != MsgButtons::Ok; }
 
 // Button results, numbered as the message box returns them.
 enum class MsgResult { Ok = 1, Closed = 2, Yes = 6, No = 7 };

@@ -30,9 +30,9 @@ MsgResult QtPrompter::Show(const std::string& text, MsgKind kind, MsgButtons but
     box.setWindowTitle(title_.isEmpty() ? QString::fromLatin1(look.Caption) : title_);
     box.setText(ToQString(text));
     if (!detail.empty()) box.setInformativeText(ToQString(detail));
-    if (buttons == MsgButtons::YesNo) {
+    if (AsksYesNo(buttons)) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(buttons == MsgButtons::YesNoDefaultNo ? QMessageBox::No : QMessageBox::Yes);
         // Escape and the close box answer "closed", which cancels a command, not "No".
         QAbstractButton* closed = box.addButton(QMessageBox::Cancel);
         closed->hide();

@@ -1,7 +1,8 @@
 // The main window's file and edit commands: preparation, the save prompt, New, Open, the recent
-// files, Save, Save As, the close query, Copy, Paste, the file data view and the compare with
-// another data file.
+// files, Save, Save As, the close query, Copy, Paste, the file data view, the compare with
+// another data file and the check of the programming.
 #include "ui/main/main_window.h"
+#include "model/document/programming_check.h"
 #include "model/document/programming_diff.h"
 #include "model/storage/datafile.h"
 #include "model/storage/file_read.h"
@@ -164,6 +165,14 @@ void TfrmMain::FileCompare()
     if (!LoadDataFile(ToStdString(chosen), other, otherMap, prompter_, saveAllowed)) return;
     TfrmCompare compare(DiffProgrammings(doc_.Emem(), doc_.Map(), other, otherMap), chosen, this);
     compare.exec();
+}
+
+void TfrmMain::FileCheckProgramming()
+{
+    Prepare();
+    ownPrompter_.SetTitle(QStringLiteral("Check Programming"));
+    ShowProgrammingCheck(doc_.Emem(), prompter_);
+    ownPrompter_.SetTitle(QString());
 }
 
 }  // namespace qm54

@@ -79,6 +79,7 @@ public:
     void OpenCommonDialog(DialogId dialog);
     // Edit > Undo and Redo over the document's history (history_commands.cpp).
     void FileCompare();  // File > Compare with... (compare_dialog.cpp)
+    void FileCheckProgramming();  // File > Check Programming: the problems a Download would meet
     void EditUndo();
     void EditRedo();
     void CommonAlphaTag();

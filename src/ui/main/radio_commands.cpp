@@ -7,6 +7,7 @@
 #include "link/clone.h"
 #include "link/radio_port.h"
 #include "link/safeguards.h"
+#include "model/document/programming_check.h"
 #include "model/storage/user_folders.h"
 #include "ui/dialogs/backups_dialog.h"
 #include "ui/main/main_window_support.h"
@@ -32,8 +33,9 @@ void TfrmMain::RadioDownload()
     if (!SavePrompt()) return;
     ownPrompter_.SetTitle(QStringLiteral("Download"));
     const NarrowbandOutcome outcome = doc_.CheckNarrowband(policy_);
+    const bool checked = outcome.Download && DownloadDespiteProblems(CheckProgramming(doc_.Emem()), prompter_);
     ownPrompter_.SetTitle(QString());
-    if (outcome.Download) RunClone(true);
+    if (checked) RunClone(true);
     RememberChange("Download");  // channels the narrow-banding check switched
     Refresh();
 }
