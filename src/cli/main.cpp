@@ -87,12 +87,19 @@ const std::vector<Verb> kVerbs = {
      "                    never rewritten in place)\n"
      "  qm54 show a.q54 > a.json && qm54 new b.q54 && qm54 apply b.q54 a.json",
      RunApply},
-    {"diff", "A B", "list the settings in which two data files differ",
+    {"diff", "A B | FILE --port DEV [--trace TRACE]",
+     "list the settings in which two data files, or a data file and the repeater, differ",
      "Lists every setting that differs between data files A and B, named as show names it, with\n"
      "both values as the dialogs and the channel grid show them: the common settings, then channel\n"
      "by channel, then the alpha tags, then any differing bytes that no setting holds, by offset\n"
      "(differing bytes with only such bytes between them make one line with their count).\n"
-     "Exit status 0 when the two are equal, 1 when they differ, 2 when a file does not load.",
+     "With --port, FILE is compared with the repeater on DEV, read as upload reads it (Ctrl+C\n"
+     "cancels; what was read is kept as an automatic backup; --trace TRACE writes the serial\n"
+     "trace to TRACE), FILE's value first. Nothing is written to the repeater. Only what the read\n"
+     "brings is compared: the bytes after the alpha tags, which no read carries, are no difference,\n"
+     "so a file just written in the manufacture mode compares equal.\n"
+     "Exit status 0 when the two are equal, 1 when they differ, 2 when a file does not load or the\n"
+     "repeater cannot be read.",
      RunDiff},
     {"channels", "FILE --export OUT.csv | --import IN.csv [--output NEW.Q54]", "export or import the channels as CSV",
      "--export writes the 16 channels of FILE to OUT.csv (\"-\" for stdout): a header row, then one\n"
@@ -205,7 +212,7 @@ void PrintOverview(std::FILE* out)
                       "tcp://HOST:PORT (raw bytes; the line is set at the server). HOST is a name, an IPv4\n"
                       "address or a bracketed IPv6 address.\n");
     std::fprintf(out, "\nexit status: 0 done, 1 the operation failed (message on stderr), 2 usage error\n"
-                      "(diff: 0 equal, 1 different, 2 a file could not be read)\n");
+                      "(diff: 0 equal, 1 different, 2 a file or the repeater could not be read)\n");
 }
 
 bool AsksForHelp(const Args& args)
