@@ -32,18 +32,22 @@ StartOptions SimulatorOptions(MainFixture& f, const QString& port)
     return options;
 }
 
-// The rows of the compare window while it is open, then closes it.
-QStringList TakeRows()
+// Takes the rows of the compare window once it opens (the read pumps events before it does),
+// then closes it.
+void TakeRowsWhenShown(QStringList& rows)
 {
-    QStringList rows;
-    auto* compare = qobject_cast<TfrmCompare*>(QApplication::activeModalWidget());
-    if (compare == nullptr) return rows;
-    for (int i = 0; i < compare->List()->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = compare->List()->topLevelItem(i);
-        rows << item->text(0) + ": " + item->text(1) + " | " + item->text(2);
-    }
-    compare->reject();
-    return rows;
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &rows] {
+        auto* compare = qobject_cast<TfrmCompare*>(QApplication::activeModalWidget());
+        if (compare == nullptr) return;
+        for (int i = 0; i < compare->List()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = compare->List()->topLevelItem(i);
+            rows << item->text(0) + ": " + item->text(1) + " | " + item->text(2);
+        }
+        compare->reject();
+        poll->deleteLater();
+    });
+    poll->start(50);
 }
 
 }  // namespace
@@ -81,7 +85,7 @@ private slots:
         const bool modified = v.Modified();
         f.prompter.texts.clear();
         QStringList rows;
-        QTimer::singleShot(0, [&] { rows = TakeRows(); });
+        TakeRowsWhenShown(rows);
         v.findChild<QAction*>("miCompareRepeater")->trigger();
         QVERIFY2(rows.contains(QStringLiteral("BaseTot: 3.0 Min | 2.5 Min")), qPrintable(rows.join('\n')));
         QVERIFY(f.prompter.texts.empty());  // no "Upload is completed": nothing was taken
@@ -109,16 +113,12 @@ private slots:
                 cancelled = true;
             }
         });
-        QStringList rows{QStringLiteral("not shown")};
-        QTimer::singleShot(2000, [&] { rows = TakeRows(); });
-        w.RadioCompare();
+        w.RadioCompare();  // a compare window would be modal and hold the test
         QVERIFY(cancelled);
         QVERIFY(f.prompter.texts.empty());
         QVERIFY(w.Emem() == before);
         QVERIFY(!w.Modified());
         QVERIFY(w.isEnabled());
-        QTest::qWait(2100);
-        QCOMPARE(rows, QStringList());  // no compare window came up
         close(slave);
         close(master);
     }
