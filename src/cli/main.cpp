@@ -87,12 +87,19 @@ const std::vector<Verb> kVerbs = {
      "                    never rewritten in place)\n"
      "  qm54 show a.q54 > a.json && qm54 new b.q54 && qm54 apply b.q54 a.json",
      RunApply},
-    {"diff", "A B", "list the settings in which two data files differ",
+    {"diff", "A B | FILE --port DEV [--ca CAFILE] [--trace TRACE]",
+     "list the settings in which two data files, or a data file and the repeater, differ",
      "Lists every setting that differs between data files A and B, named as show names it, with\n"
      "both values as the dialogs and the channel grid show them: the common settings, then channel\n"
      "by channel, then the alpha tags, then any differing bytes that no setting holds, by offset\n"
      "(differing bytes with only such bytes between them make one line with their count).\n"
-     "Exit status 0 when the two are equal, 1 when they differ, 2 when a file does not load.",
+     "With --port, FILE is compared with the repeater on DEV, read as upload reads it (Ctrl+C\n"
+     "cancels; what was read is kept as an automatic backup; --trace TRACE writes the serial\n"
+     "trace to TRACE), FILE's value first. Nothing is written to the repeater. Only what the read\n"
+     "brings is compared: the bytes after the alpha tags, which no read carries, are no difference,\n"
+     "so a file just written in the manufacture mode compares equal.\n"
+     "Exit status 0 when the two are equal, 1 when they differ, 2 when a file does not load or the\n"
+     "repeater cannot be read.",
      RunDiff},
     {"check", "FILE", "list what would keep a data file's programming from working",
      "Checks the programming of FILE as Download does before it writes and lists each problem on\n"
@@ -246,8 +253,8 @@ void PrintOverview(std::FILE* out)
                       "server's certificate must chain to (default: the settings file's TLSCA, else the\n"
                       "system's); the certificate must also be made out for HOST.\n");
     std::fprintf(out, "\nexit status: 0 done, 1 the operation failed (message on stderr), 2 usage error\n"
-                      "(diff: 0 equal, 1 different, 2 a file could not be read; check: 0 no problem,\n"
-                      "1 problems, 2 the file could not be read)\n");
+                      "(diff: 0 equal, 1 different, 2 a file or the repeater could not be read; check: 0 no\n"
+                      "problem, 1 problems, 2 the file could not be read)\n");
 }
 
 bool AsksForHelp(const Args& args)

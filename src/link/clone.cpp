@@ -239,13 +239,15 @@ CloneResult CheckBand(Prompter& prompter, OperatingMode mode, const CloneImage& 
     return CloneResult::BandRefused;
 }
 
-// Ends a successful clone: 0x28, its echo, the full bar, and the completion message.
+// Ends a successful clone: 0x28, its echo, the full bar, and the completion message (with the
+// pause that shows the full bar before it) unless completed is null.
 void EndClone(Exchange& ex, Prompter& prompter, const char* completed)
 {
     ex.SendByte(clone_byte::End);
     ex.Pause(ex.Timing().EndPauseMs);
     ex.SkipEcho();
     ex.SetBar(CloneProgressMax);
+    if (completed == nullptr) return;
     ex.Pause(ex.Timing().CompletePauseMs);
     ShowMessageBox(prompter, completed, MsgKind::Information);
 }
@@ -342,6 +344,16 @@ CloneResult VerifyReply(std::span<const uint8_t> reply, uint8_t command, uint8_t
     const std::array<uint8_t, 4> expected{command, 0x00, length, block};
     if (!std::equal(expected.begin(), expected.end(), buffer.begin())) return CloneResult::BadHeader;
     return CloneResult::Ok;
+}
+
+ImageMask CarriedByRead()
+{
+    ImageMask carried;
+    for (const ReadAreaLayout& area : {kArea1, kArea2, kArea3, kArea4}) {
+        const size_t size = static_cast<size_t>(area.Blocks) * PayloadSize(area.Length);
+        for (size_t i = 0; i < size; ++i) carried.set(area.ImageOffset + i);
+    }
+    return carried;
 }
 
 CloneResult ReadRepeaterImage(CloneLink& link, CloneImage& image)
@@ -461,7 +473,7 @@ CloneResult FinishDownload(CloneLink& link, Prompter& prompter, CloneResult resu
     return Finish(link, prompter, result, "Download error", "Download is completed");
 }
 
-CloneResult UploadFromRadio(CloneLink& link, Prompter& prompter, TMap54& map, TCEmem& emem)
+CloneResult UploadFromRadio(CloneLink& link, Prompter& prompter, TMap54& map, TCEmem& emem, ReadEnding ending)
 {
     TMap54 received;
     CloneResult result = ReadRepeaterImage(link, received.Bytes());
@@ -473,7 +485,8 @@ CloneResult UploadFromRadio(CloneLink& link, Prompter& prompter, TMap54& map, TC
         map = received;
         emem = decoded;
     }
-    return Finish(link, prompter, result, "Upload error", "Upload is completed");
+    return Finish(link, prompter, result, "Upload error",
+                  ending == ReadEnding::TellCompleted ? "Upload is completed" : nullptr);
 }
 
 CloneResult DownloadToRadio(CloneLink& link, Prompter& prompter, OperatingMode mode, const TCEmem& emem,

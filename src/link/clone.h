@@ -84,6 +84,10 @@ CloneResult CloneResync(CloneLink& link);
 // BadHeader. The length byte is never trusted: bytes past the reply count as zero.
 CloneResult VerifyReply(std::span<const uint8_t> reply, uint8_t command, uint8_t length, uint8_t block);
 
+// The image bytes a clone read brings from the repeater: its four areas, the same in every mode.
+// The bytes after them and the end marker are not the repeater's but set by the read itself.
+ImageMask CarriedByRead();
+
 // Reads the four areas into image (all other bytes zero, the last byte the fixed marker 0x5A).
 // Returns the result of the first step that did not succeed.
 CloneResult ReadRepeaterImage(CloneLink& link, CloneImage& image);
@@ -116,10 +120,15 @@ void CloseClone(CloneLink& link);
 // the failure.
 CloneResult FinishDownload(CloneLink& link, Prompter& prompter, CloneResult result);
 
+// How a complete read ends: with "Upload is completed" (Upload), or with no message, for a caller
+// that shows what was read itself (a compare with the repeater). Failures are told either way.
+enum class ReadEnding { TellCompleted, Quietly };
+
 // The clone read: map and emem are replaced by the repeater's image and its decoded settings only
 // after a complete read that decodes as this model and was not cancelled; Ok then. Otherwise
 // both are unchanged and the user has been told why (nothing on cancel).
-CloneResult UploadFromRadio(CloneLink& link, Prompter& prompter, TMap54& map, TCEmem& emem);
+CloneResult UploadFromRadio(CloneLink& link, Prompter& prompter, TMap54& map, TCEmem& emem,
+                            ReadEnding ending = ReadEnding::TellCompleted);
 
 // The clone write: encodes emem into map (which keeps the encoded image whatever the outcome) and
 // writes the areas of the mode. Ok when the repeater took it all and the clone was ended.

@@ -128,6 +128,21 @@ VerifyOutcome TracedVerify(CloneLink& link, Prompter& prompter, const Safeguards
     return outcome;
 }
 
+// A clone read with its trace (named kind) and, when complete, the backup of what was read.
+CloneResult TracedRead(CloneLink& link, Prompter& prompter, TMap54& map, TCEmem& emem, const Safeguards& guards,
+                       std::string* backupPath, const char* kind, ReadEnding ending)
+{
+    std::string fileText;
+    TracedExchange exchange(link, guards, kind, fileText);
+    Diagnosing told(prompter, guards.PortName, link.Port);
+    const CloneResult result = UploadFromRadio(exchange.Link(), told, map, emem, ending);
+    exchange.End(ResultName(result), prompter);
+    if (result != CloneResult::Ok) return result;
+    const std::string kept = KeepBackup(guards, prompter, map.Bytes(), BackupDirection::Upload);
+    if (backupPath != nullptr) *backupPath = kept;
+    return result;
+}
+
 }  // namespace
 
 Safeguards DefaultSafeguards(const std::string& portName, bool verify, const BackupRule& rule)
@@ -144,15 +159,13 @@ Safeguards DefaultSafeguards(const std::string& portName, bool verify, const Bac
 CloneResult GuardedUpload(CloneLink& link, Prompter& prompter, TMap54& map, TCEmem& emem, const Safeguards& guards,
                           std::string* backupPath)
 {
-    std::string fileText;
-    TracedExchange exchange(link, guards, "upload", fileText);
-    Diagnosing told(prompter, guards.PortName, link.Port);
-    const CloneResult result = UploadFromRadio(exchange.Link(), told, map, emem);
-    exchange.End(ResultName(result), prompter);
-    if (result != CloneResult::Ok) return result;
-    const std::string kept = KeepBackup(guards, prompter, map.Bytes(), BackupDirection::Upload);
-    if (backupPath != nullptr) *backupPath = kept;
-    return result;
+    return TracedRead(link, prompter, map, emem, guards, backupPath, "upload", ReadEnding::TellCompleted);
+}
+
+CloneResult GuardedRead(CloneLink& link, Prompter& prompter, TMap54& map, TCEmem& emem, const Safeguards& guards,
+                        std::string* backupPath)
+{
+    return TracedRead(link, prompter, map, emem, guards, backupPath, "compare", ReadEnding::Quietly);
 }
 
 DownloadOutcome GuardedDownload(CloneLink& link, Prompter& prompter, OperatingMode mode, const TCEmem& emem,

@@ -31,6 +31,12 @@ Safeguards DefaultSafeguards(const std::string& portName, bool verify, const Bac
 CloneResult GuardedUpload(CloneLink& link, Prompter& prompter, TMap54& map, TCEmem& emem, const Safeguards& guards,
                           std::string* backupPath = nullptr);
 
+// The read of a compare with the repeater: as GuardedUpload (its trace, its backup, its failures
+// told as Upload tells them), without "Upload is completed". map and emem get what was read; the
+// caller keeps them apart from the open data.
+CloneResult GuardedRead(CloneLink& link, Prompter& prompter, TMap54& map, TCEmem& emem, const Safeguards& guards,
+                        std::string* backupPath = nullptr);
+
 struct DownloadOutcome {
     CloneResult Write = CloneResult::Failed;
     std::optional<VerifyResult> Verify;  // when a verify ran

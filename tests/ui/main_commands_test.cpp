@@ -482,7 +482,7 @@ void MainCommandsTest::menusShowTheEntriesOfTheMode()
         "&View: &Toolbar [x] | &Status Bar [x] | - | &Items {&Visible | - | " + groups.join(" | ") + "}",
         "&Common: " + common,
         "&Signalling: &Signalling Type | &ANI Setting | &ENI Setting | 5&Tone Table",
-        "&Radio: &Upload | &Download | - | &Verify after Download [x]",
+        "&Radio: &Upload | &Download | &Compare with Repeater... | - | &Verify after Download [x]",
         "&Help: &Help Topics | - | &Get Started | Last Serial &Trace | &About QM54...",
     };
     QStringList shown;

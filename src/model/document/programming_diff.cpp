@@ -166,6 +166,22 @@ std::vector<Difference> DiffProgrammings(const TCEmem& a, const TMap54& mapA, co
     return out;
 }
 
+std::vector<Difference> DiffWithRead(const TCEmem& open, const TMap54& openMap, const ImageBytes& read,
+                                     const ImageMask& carried)
+{
+    // The open data's settings encoded first, so that edits not yet in its image are what the
+    // bytes the read leaves out hold.
+    TMap54 repeater = openMap;
+    (void)repeater.Encode(open);
+    for (size_t i = 0; i < ImageSize; ++i)
+        if (carried.test(i)) repeater.Bytes()[i] = read[i];
+    // Only the Tx power display bytes fail a decode, and a read whose image does not decode is
+    // refused before anything is compared; whatever decoded is listed all the same.
+    TCEmem decoded;
+    (void)repeater.Decode(decoded);
+    return DiffProgrammings(open, openMap, decoded, repeater);
+}
+
 std::string DifferenceLine(const Difference& difference)
 {
     return difference.Name + ": " + difference.A + " | " + difference.B;

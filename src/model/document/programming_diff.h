@@ -19,6 +19,12 @@ struct Difference {
 
 std::vector<Difference> DiffProgrammings(const TCEmem& a, const TMap54& mapA, const TCEmem& b, const TMap54& mapB);
 
+// The differences between the open data and a repeater's image as a read brought it (read, whose
+// bytes count only where carried is set): every other byte is taken as the open data hold it, so
+// what a read does not bring is no difference. A is the open data's value, B the repeater's.
+std::vector<Difference> DiffWithRead(const TCEmem& open, const TMap54& openMap, const ImageBytes& read,
+                                     const ImageMask& carried);
+
 // One line a difference: "Name: A | B".
 std::string DifferenceLine(const Difference& difference);
 

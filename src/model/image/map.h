@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,6 +16,8 @@ namespace qm54 {
 
 inline constexpr std::size_t ImageSize = 1986;
 using ImageBytes = std::array<uint8_t, ImageSize>;
+// One flag an image byte: which bytes an exchange carries.
+using ImageMask = std::bitset<ImageSize>;
 
 // One bit field of the image: from StartBit of StartByte down to EndBit of EndByte, bits
 // numbered 7 (most significant) to 0, bytes big-endian.

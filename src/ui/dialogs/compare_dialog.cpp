@@ -12,19 +12,21 @@
 
 namespace qm54 {
 
-TfrmCompare::TfrmCompare(const std::vector<Difference>& differences, const QString& otherFile, QWidget* parent)
+TfrmCompare::TfrmCompare(const std::vector<Difference>& differences, const QString& other, QWidget* parent,
+                         const QString& otherColumn)
     : QDialog(parent), list_(new QTreeWidget(this))
 {
+    const QString shortName = otherColumn.isEmpty() ? QFileInfo(other).fileName() : otherColumn;
     setObjectName(QStringLiteral("frmCompare"));
-    setWindowTitle(QStringLiteral("Compare with ") + QFileInfo(otherFile).fileName());
+    setWindowTitle(QStringLiteral("Compare with ") + shortName);
     auto* summary = new QLabel(this);
     summary->setObjectName(QStringLiteral("compareSummary"));
-    summary->setText(differences.empty() ? QStringLiteral("The open data and %1 are the same.").arg(otherFile)
+    summary->setText(differences.empty() ? QStringLiteral("The open data and %1 are the same.").arg(other)
                                          : QStringLiteral("%1 differences between the open data and %2.")
                                                .arg(differences.size())
-                                               .arg(otherFile));
+                                               .arg(other));
     list_->setColumnCount(3);
-    list_->setHeaderLabels({QStringLiteral("Setting"), QStringLiteral("Open data"), QFileInfo(otherFile).fileName()});
+    list_->setHeaderLabels({QStringLiteral("Setting"), QStringLiteral("Open data"), shortName});
     list_->setRootIsDecorated(false);
     list_->setAlternatingRowColors(true);
     for (const Difference& d : differences)

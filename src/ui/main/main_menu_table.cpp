@@ -188,6 +188,8 @@ void TfrmMain::BuildMenus()
          .Run = [](W& w) { w.RadioUpload(); }},
         {.Name = "miDownload", .Caption = "&Download", .Hint = "Program radio with data",
          .Run = [](W& w) { w.RadioDownload(); }},
+        {.Name = "miCompareRepeater", .Caption = "&Compare with Repeater...",
+         .Hint = "Read the radio and list how the open data differ from it", .Run = [](W& w) { w.RadioCompare(); }},
         {.Kind = Row::Separator},
         {.Name = "miVerify", .Caption = "&Verify after Download",
          .Hint = "Read the radio back after a download and compare", .Checkable = true,

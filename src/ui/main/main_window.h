@@ -38,6 +38,8 @@ class QToolBar;
 namespace qm54 {
 
 class ChannelGrid;
+struct CloneLink;
+struct Safeguards;
 
 // What the window is started with. Tests fill it to script the start; main() from the process.
 struct StartOptions {
@@ -70,6 +72,7 @@ public:
     void EditPaste();
     void RadioUpload();
     void RadioDownload();
+    void RadioCompare();  // Radio > Compare with Repeater... (repeater_compare_command.cpp)
     void ShowHelp(HelpPage page);
     void ShowFileData();      // Shift+F9
     void FileExportChannels();  // File > Export Channels...: the channels to a CSV file
@@ -152,6 +155,10 @@ private:
     // images, a download's as sent and its read-back are kept as backups; each exchange leaves a
     // trace; a download is verified when Radio > Verify after Download is checked.
     bool RunClone(bool download);
+    // The frame of every exchange: the port opened, the main window disabled, the progress window
+    // (a read's or a write's) as the link's observer, then all put back. Returns what exchange
+    // returns, false when the port does not open.
+    bool RunExchange(bool download, const std::function<bool(CloneLink&, const Safeguards&)>& exchange);
 
     StartOptions options_;
     QtPrompter ownPrompter_;

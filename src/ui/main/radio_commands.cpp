@@ -42,6 +42,16 @@ void TfrmMain::RadioDownload()
 
 bool TfrmMain::RunClone(bool download)
 {
+    return RunExchange(download, [&](CloneLink& link, const Safeguards& guards) {
+        if (!download) return GuardedUpload(link, prompter_, doc_.Map(), doc_.Emem(), guards) == CloneResult::Ok;
+        // A download's outcome reaches the user only through its messages.
+        static_cast<void>(GuardedDownload(link, prompter_, mode_, doc_.Emem(), doc_.Map(), guards));
+        return true;
+    });
+}
+
+bool TfrmMain::RunExchange(bool download, const std::function<bool(CloneLink&, const Safeguards&)>& exchange)
+{
     std::unique_ptr<SerialPort> port = OpenPortFromWindow(ToStdString(PortDevice()), options_.Timing.SettleMs, prompter_, this,
                                                           settings_.TlsCaFile);
     if (!port) return false;
@@ -53,12 +63,7 @@ bool TfrmMain::RunClone(bool download)
     CloneLink link{*port, radio, SystemClock(), options_.Timing};
     const Safeguards guards =
         DefaultSafeguards(ToStdString(PortDevice()), settings_.VerifyAfterDownload, settings_.Backups);
-    // A download's outcome reaches the user only through its messages.
-    bool done = true;
-    if (download)
-        static_cast<void>(GuardedDownload(link, prompter_, mode_, doc_.Emem(), doc_.Map(), guards));
-    else
-        done = GuardedUpload(link, prompter_, doc_.Map(), doc_.Emem(), guards) == CloneResult::Ok;
+    const bool done = exchange(link, guards);
     port.reset();
     ownPrompter_.SetParent(this);
     setEnabled(true);
