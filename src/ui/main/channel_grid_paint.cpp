@@ -44,7 +44,7 @@ const QTextLayout& CellTexts::LaidOut(const QString& text)
     return *laidOut_.insert(text, std::move(layout)).value();
 }
 
-void CellTexts::Draw(QPainter* painter, const QRect& rect, Qt::Alignment horizontal, const QString& text)
+void CellTexts::Draw(QPainter* painter, const QRect& rect, Qt::Alignment alignment, const QString& text)
 {
     if (text.isEmpty()) return;
     if (painter->font() != font_ || painter->layoutDirection() != direction_) {
@@ -55,19 +55,23 @@ void CellTexts::Draw(QPainter* painter, const QRect& rect, Qt::Alignment horizon
     const QTextLayout& layout = LaidOut(text);
     if (layout.lineCount() == 0) return;
     const QTextLine line = layout.lineAt(0);
-    const Qt::Alignment visual = QStyle::visualAlignment(direction_, horizontal);
+    const Qt::Alignment visual = QStyle::visualAlignment(direction_, alignment);
     const auto offset = [&](qreal width) {
         if (visual & Qt::AlignRight) return rect.width() - width;
         if (visual & Qt::AlignHCenter) return (rect.width() - width) / 2;
         return qreal(0);
     };
-    const QRectF bounds(rect.x() + offset(line.naturalTextWidth()), rect.y(), line.naturalTextWidth(), line.height());
+    qreal top = 0;
+    if (alignment & Qt::AlignBottom) top = rect.height() - line.height();
+    else if (alignment & Qt::AlignVCenter) top = (rect.height() - line.height()) / 2;
+    const QRectF bounds(rect.x() + offset(line.naturalTextWidth()), rect.y() + top, line.naturalTextWidth(),
+                        line.height());
     const bool clip = !QRectF(rect).contains(bounds);
     if (clip) {
         painter->save();
         painter->setClipRect(rect, Qt::IntersectClip);
     }
-    line.draw(painter, QPointF(rect.x() + offset(line.horizontalAdvance()), rect.y()));
+    line.draw(painter, QPointF(rect.x() + offset(line.horizontalAdvance()), rect.y() + top));
     if (clip) painter->restore();
 }
 
@@ -128,24 +132,24 @@ bool GridHeader::CaptionPanelShown(int group) const
     return panel.left() >= 0 && panel.right() < viewport()->width();
 }
 
+// The grid's lines are one pixel wide and straight: filled as rectangles, which draws the same
+// pixels as a pen would, without a line stroker for each.
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
-    painter->save();
+    const QColor dark = palette().dark().color();
     painter->fillRect(rect, palette().button());
-    painter->setPen(palette().dark().color());
-    painter->drawLine(rect.topRight(), rect.bottomRight());
-    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), dark);
+    painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), dark);
+    painter->save();
     painter->setPen(Qt::black);
     if (orientation() == Qt::Vertical) {
-        painter->drawText(rect, Qt::AlignCenter, QString::number(logicalIndex + 1));
+        texts_.Draw(painter, rect, Qt::AlignCenter, QString::number(logicalIndex + 1));
     } else {
         const QRect top(rect.left(), rect.top(), rect.width(), GridRowHeight);
         const QRect bottom(rect.left(), rect.top() + GridRowHeight, rect.width(), rect.height() - GridRowHeight);
-        painter->setPen(palette().dark().color());
-        painter->drawLine(top.bottomLeft(), top.bottomRight());
-        painter->setPen(Qt::black);
-        painter->drawText(top, Qt::AlignCenter, ToQString(ColumnAt(logicalIndex).Header1));
-        painter->drawText(bottom, Qt::AlignCenter, ToQString(ColumnAt(logicalIndex).Header2));
+        painter->fillRect(QRect(top.left(), top.bottom(), top.width(), 1), dark);
+        texts_.Draw(painter, top, Qt::AlignCenter, ToQString(ColumnAt(logicalIndex).Header1));
+        texts_.Draw(painter, bottom, Qt::AlignCenter, ToQString(ColumnAt(logicalIndex).Header2));
     }
     painter->restore();
 }
@@ -158,15 +162,14 @@ void GridHeader::paintEvent(QPaintEvent* event)
     for (int g = 0; g < ColumnGroupCount; ++g) {
         if (!CaptionPanelShown(g)) continue;
         const QRect panel = CaptionPanelRect(g);
+        const QColor light = palette().light().color(), dark = palette().dark().color();
         painter.fillRect(panel, palette().button());
-        painter.setPen(palette().light().color());
-        painter.drawLine(panel.topLeft(), panel.topRight());
-        painter.drawLine(panel.topLeft(), panel.bottomLeft());
-        painter.setPen(palette().dark().color());
-        painter.drawLine(panel.bottomLeft(), panel.bottomRight());
-        painter.drawLine(panel.topRight(), panel.bottomRight());
+        painter.fillRect(QRect(panel.left(), panel.top(), panel.width(), 1), light);
+        painter.fillRect(QRect(panel.left(), panel.top(), 1, panel.height()), light);
+        painter.fillRect(QRect(panel.left(), panel.bottom(), panel.width(), 1), dark);
+        painter.fillRect(QRect(panel.right(), panel.top(), 1, panel.height()), dark);
         painter.setPen(Qt::black);
-        painter.drawText(panel, Qt::AlignCenter, ToQString(ColumnGroupAt(g).Caption));
+        texts_.Draw(&painter, panel, Qt::AlignCenter, ToQString(ColumnGroupAt(g).Caption));
     }
 }
 

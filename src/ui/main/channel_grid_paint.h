@@ -23,11 +23,11 @@ inline constexpr int GridRowHeight = 17;
 // The one-line texts of the cells, each laid out once for the font it is drawn in. Laying a text
 // out (shaping it) is most of the cost of drawing it, and the cells repeat few texts ("off",
 // "Duplex", the same frequency in every unused channel). Draws as QPainter::drawText does with
-// Qt::AlignTop | Qt::TextSingleLine and the horizontal alignment of flags, clipped to the
-// rectangle when the text does not fit in it.
+// Qt::TextSingleLine and the alignment given (at the top unless vertically centred or at the
+// bottom), clipped to the rectangle when the text does not fit in it.
 class CellTexts {
 public:
-    void Draw(QPainter* painter, const QRect& rect, Qt::Alignment horizontal, const QString& text);
+    void Draw(QPainter* painter, const QRect& rect, Qt::Alignment alignment, const QString& text);
 
 private:
     const QTextLayout& LaidOut(const QString& text);
@@ -66,6 +66,9 @@ protected:
     // sections, so what its texts would need is never asked: measuring every one of them was a
     // twelfth of the work before the window's first paint.
     QSize sectionSizeFromContents(int logicalIndex) const override;
+
+private:
+    mutable CellTexts texts_;  // the captions and row numbers, each laid out once
 };
 
 }  // namespace qm54
