@@ -6,6 +6,7 @@
 #include "model/image/tables.h"
 #include "print/report_format.h"
 #include "print/report_pages.h"
+#include "platform/platform.h"
 
 #include <ctime>
 
@@ -16,8 +17,7 @@ using namespace report;
 ReportDate TodayDate()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::LocalTime(now);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
