@@ -16,6 +16,8 @@ set(QM54_POSIX_ONLY_TESTS
   radio_port_test.cpp
   rs_drv_test.cpp
   safeguards_test.cpp
+  # a sysfs tree of symbolic links, which Wine does not make; Windows finds its ports elsewhere
+  port_discovery_test.cpp
   # BSD sockets (loopback_peer.h): the network port, not in the Windows build
   net_port_test.cpp
 )

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qm54::platform {
@@ -65,6 +66,8 @@ bool MakeFolder(const std::string& path);
 bool IsWritableFolder(const std::string& folder);
 // Whether c separates the folders of a path ('/' everywhere, '\' on Windows too).
 bool IsSeparator(char c);
+// Where the last separator of path stands, std::string_view::npos when it has none.
+size_t LastSeparator(std::string_view path);
 
 // The standard library's path of a UTF-8 path and back, for std::filesystem calls.
 std::filesystem::path FsPath(const std::string& utf8);

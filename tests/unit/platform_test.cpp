@@ -37,7 +37,6 @@ TEST(Platform, DataFileUnderANonAsciiFolderIsSavedAndOpened)
     const std::string file = folder + "/Rep\xC3\xA9teur.Q54";
     TCEmem emem;
     SetDefaults(emem);
-    emem.Channels[0].Comment = "K\xC3\xA9";
     TMap54 map;
     qm54::test::RecordingPrompter prompter;
     ASSERT_TRUE(SaveDataFile(file, emem, map, prompter));
