@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a layer above its own, or when a core file (model,
-# link, print) includes a Qt header. The model's folders stand in this order: image at the bottom,
+# link, print) includes a Qt header. The platform folder (what differs between the systems) is at
+# the very bottom and includes only itself; every other folder may use it. The model's folders stand in this order: image at the bottom,
 # channels over it, settings and storage over channels (neither uses the other), document at the
 # top; link and print use the model and themselves. In the front end, ui/common is below the other
 # UI folders, ui/service uses ui/dialogs, and ui/main uses anything; the tool uses the core only.
@@ -21,14 +22,15 @@ check() {
              grep -v -E "#[[:space:]]*include[[:space:]]*\"($allowed)/" |
              grep -E "$refused")
 }
-core='model|link|print'
-check model/image 'model/image'
-check model/channels 'model/(image|channels)'
-check model/settings 'model/(image|channels|settings)'
-check model/storage 'model/(image|channels|storage)'
-check model/document 'model'
-check link 'model|link'
-check print 'model|print'
+core='model|link|print|platform'
+check platform 'platform'
+check model/image 'platform|model/image'
+check model/channels 'platform|model/(image|channels)'
+check model/settings 'platform|model/(image|channels|settings)'
+check model/storage 'platform|model/(image|channels|storage)'
+check model/document 'platform|model'
+check link 'platform|model|link'
+check print 'platform|model|print'
 check ui/common "$core|ui/common" qt
 check ui/dialogs "$core|ui/common|ui/dialogs" qt
 check ui/service "$core|ui/common|ui/dialogs|ui/service" qt

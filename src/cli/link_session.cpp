@@ -3,19 +3,18 @@
 #include "link/port_discovery.h"
 #include "model/storage/ini.h"
 #include "model/storage/program_folder.h"
+#include "platform/platform.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace qm54::cli {
 
 namespace {
 
 volatile std::sig_atomic_t gInterrupted = 0;
-struct sigaction gPreviousAction;
 
 extern "C" void OnInterrupt(int) { gInterrupted = 1; }
 
@@ -67,19 +66,16 @@ Safeguards ToolSafeguards(const std::string& port, bool verify, const std::strin
     return guards;
 }
 
-TerminalLink::TerminalLink(std::FILE* out) : out_(out), drawing_(isatty(fileno(out)) != 0)
+TerminalLink::TerminalLink(std::FILE* out) : out_(out), drawing_(platform::IsTerminal(out))
 {
     gInterrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &gPreviousAction);
+    platform::CatchInterrupt(OnInterrupt);
 }
 
 TerminalLink::~TerminalLink()
 {
     EndLine();
-    sigaction(SIGINT, &gPreviousAction, nullptr);
+    platform::ReleaseInterrupt();
 }
 
 void TerminalLink::SetProgress(int position, int maximum)

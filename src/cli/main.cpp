@@ -1,5 +1,6 @@
 // qm54: the command-line tool. One line of the table per verb; each verb lives in its own file.
 #include "cli/verbs.h"
+#include "platform/platform.h"
 
 #include <cstdio>
 #include <vector>
@@ -282,11 +283,13 @@ const Verb* FindVerb(const std::string& name)
 int main(int argc, char** argv)
 {
     using namespace qm54::cli;
+    qm54::platform::UseUtf8Console();
+    const std::vector<std::string> arguments = qm54::platform::ProgramArguments(argc, argv);
     if (argc < 2) {
         PrintOverview(stderr);
         return ExitUsage;
     }
-    const std::string name = argv[1];
+    const std::string name = arguments[1];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintOverview(stdout);
         return ExitOk;
@@ -297,7 +300,7 @@ int main(int argc, char** argv)
         PrintOverview(stderr);
         return ExitUsage;
     }
-    const Args args(argv + 2, argv + argc);
+    const Args args(arguments.begin() + 2, arguments.end());
     if (AsksForHelp(args)) {
         std::printf("usage: qm54 %s %s\n\n%s\n\n%s\n", verb->Name, verb->Usage, verb->Summary, verb->Help);
         return ExitOk;

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <iostream>
-#include <termios.h>
-#include <unistd.h>
+
+#include "platform/platform.h"
 
 namespace qm54::cli {
 
@@ -17,17 +17,11 @@ std::string ReadFactoryCode()
 {
     std::fprintf(stderr, "Factory code: ");
     std::fflush(stderr);
-    termios saved{};
-    const bool terminal = tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (terminal) {
-        termios quiet = saved;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    }
+    const bool terminal = platform::SetInputEcho(false);
     std::string line;
     std::getline(std::cin, line);
     if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        platform::SetInputEcho(true);
         std::fprintf(stderr, "\n");
     }
     return line;

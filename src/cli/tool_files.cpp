@@ -3,6 +3,7 @@
 #include "model/storage/datafile.h"
 #include "model/image/emem.h"
 #include "model/image/map54.h"
+#include "platform/platform.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -12,8 +13,8 @@ namespace qm54::cli {
 std::string FullPath(const std::string& path)
 {
     std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return ec ? path : full.lexically_normal().string();
+    const std::filesystem::path full = std::filesystem::absolute(platform::FsPath(path), ec);
+    return ec ? path : platform::Utf8(full.lexically_normal());
 }
 
 bool LoadToolFile(const std::string& path, TCEmem& emem, TMap54& map)

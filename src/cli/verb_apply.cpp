@@ -6,6 +6,7 @@
 #include "model/storage/datafile.h"
 #include "model/document/json_apply.h"
 #include "model/image/map54.h"
+#include "platform/platform.h"
 
 #include <cstdio>
 #include <fstream>
@@ -26,7 +27,7 @@ bool ReadJsonText(const std::string& path, std::string& text, std::string& why)
     std::ifstream file;
     std::istream* in = &std::cin;
     if (path != "-") {
-        file.open(path, std::ios::binary);
+        file.open(platform::FsPath(path), std::ios::binary);
         if (!file) {
             why = "cannot read " + path;
             return false;

@@ -6,6 +6,7 @@
 #include "model/image/emem.h"
 #include "model/image/map54.h"
 #include "print/prt_img.h"
+#include "platform/platform.h"
 #include "print/report_pdf.h"
 
 #include <cstdio>
@@ -24,9 +25,10 @@ int RunReport(const Args& args)
     const std::string& file = parsed.Positional[0];
     std::string pdfPath = parsed.Value("--pdf", "");
     if (text && !pdfPath.empty()) return UsageError("report", "give --text or --pdf OUT, not both");
-    if (!text && pdfPath.empty()) pdfPath = std::filesystem::path(file).replace_extension(".pdf").string();
+    if (!text && pdfPath.empty()) pdfPath = platform::Utf8(platform::FsPath(file).replace_extension(".pdf"));
     std::error_code ec;
-    if (!text && std::filesystem::weakly_canonical(pdfPath, ec) == std::filesystem::weakly_canonical(file, ec))
+    if (!text && std::filesystem::weakly_canonical(platform::FsPath(pdfPath), ec) ==
+                     std::filesystem::weakly_canonical(platform::FsPath(file), ec))
         return UsageError("report", "the PDF would replace FILE itself: name another with --pdf OUT");
     const std::string paper = parsed.Value("--paper", "a4");
     if (paper != "a4" && paper != "letter") return UsageError("report", "--paper is a4 or letter, not \"" + paper + "\"");

@@ -2,6 +2,7 @@
 
 #include "model/storage/atomic_file.h"
 #include "model/storage/program_folder.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <charconv>
@@ -53,8 +54,8 @@ std::vector<std::string> TraceNames(const std::string& folder)
 {
     std::vector<std::string> names;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    for (fs::directory_iterator it(platform::FsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = platform::Utf8(it->path().filename());
         if (IsTraceName(name) && it->is_regular_file(ec)) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
@@ -187,7 +188,7 @@ std::string StoreTrace(const std::string& folder, const std::string& stamp, cons
     for (size_t i = 0; i < names.size() && excess > 0; ++i) {
         if (names[i] == newName) continue;
         std::error_code ec;
-        fs::remove(base + names[i], ec);
+        fs::remove(platform::FsPath(base + names[i]), ec);
         --excess;
     }
     return path;

@@ -6,6 +6,7 @@
 #include "model/image/tables.h"
 #include "print/report_format.h"
 #include "print/report_pages.h"
+#include "platform/platform.h"
 
 #include <ctime>
 
@@ -16,8 +17,7 @@ using namespace report;
 ReportDate TodayDate()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::LocalTime(now);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
@@ -58,7 +58,7 @@ int AddHeader(ReportPage& page, int pageNumber, ReportDate today, std::string_vi
     const std::string date = Dec(today.Month) + "/" + Dec(today.Day) + "/" + Dec(today.Year);
     page.push_back({0, 65, date + "  Page " + Dec(pageNumber)});
     if (pageNumber != 1) return 2;
-    const auto slash = currentFile.find_last_of('/');
+    const auto slash = platform::LastSeparator(currentFile);
     const std::string_view name = slash == std::string_view::npos ? currentFile : currentFile.substr(slash + 1);
     page.push_back({2, 10, std::string("********** Dornhal ") + KtdModelName + " Series **********"});
     page.push_back({4, 2, "File Name:  " + Printable(name)});

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -17,8 +18,18 @@ public:
     // by a killed test tells who made it.
     explicit TempFolder(const std::string& prefix = "qm54-test")
     {
+#ifdef _WIN32
+        // Windows has no mkdtemp: a random name that no folder has yet.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const auto candidate = std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(random()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(candidate, ec)) path_ = candidate;
+        }
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+#endif
     }
     ~TempFolder()
     {

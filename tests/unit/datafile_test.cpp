@@ -15,6 +15,7 @@ namespace {
 
 using test::ReadAll;
 using test::RecordingPrompter;
+using test::SystemText;
 using test::TempFolder;
 using test::WriteAll;
 
@@ -62,7 +63,7 @@ TEST(LoadDataFile, BadFilesAreReportedAndLeaveTheLiveDataAlone)
     const Case cases[] = {
         {dir.File("short.q54"), kFormatMessage, ""},
         {dir.File("empty.q54"), kFormatMessage, ""},
-        {dir.File("missing.q54"), "File read error  File Name = " + dir.File("missing.q54"), "No such file or directory"},
+        {dir.File("missing.q54"), "File read error  File Name = " + dir.File("missing.q54"), SystemText("No such file or directory", 2 /* ERROR_FILE_NOT_FOUND */)},
         {dir.Path().string(), "File read error  File Name = " + dir.Path().string(), "Is a directory"},
         {dir.File("nodigit.q54"), "File read error  File Name = " + dir.File("nodigit.q54"), ""},
         {dir.File("highnodigit.q54"), "File read error  File Name = " + dir.File("highnodigit.q54"), ""},
@@ -200,9 +201,9 @@ TEST(SaveDataFile, AFailedWriteIsReportedAndKeepsTheOldFile)
     chmod(readOnly.c_str(), 0444);
     struct Case { std::string path; std::string detail; };
     const Case cases[] = {
-        {readOnly, "Permission denied"},
+        {readOnly, SystemText("Permission denied", 5 /* ERROR_ACCESS_DENIED */)},
         {dir.Path().string(), "Is a directory"},
-        {dir.File("none/x.q54"), "No such file or directory"},
+        {dir.File("none/x.q54"), SystemText("No such file or directory", 3 /* ERROR_PATH_NOT_FOUND */)},
     };
     for (const Case& c : cases) {
         LivePair live;

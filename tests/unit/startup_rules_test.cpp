@@ -92,19 +92,19 @@ TEST(ResolveProgramFolder, ExecutableFolderOverrideAndPerUserFallback)
     qm54::test::RunUnprivileged({tmp.Path().string()}, [in, &tmp]() mutable {
         fs::permissions(in.ExecutableFolder, fs::perms::owner_write, fs::perm_options::remove);
         EXPECT_EQ(qm54::ResolveProgramFolder(in), in.Home + "/.config/qm54win/");
-        in.XdgConfigHome = (tmp.Path() / "xdg").string();
-        EXPECT_EQ(qm54::ResolveProgramFolder(in), in.XdgConfigHome + "/qm54win/");
-        EXPECT_TRUE(fs::is_directory(in.XdgConfigHome + "/qm54win"));
+        in.ConfigBase = (tmp.Path() / "xdg").string();
+        EXPECT_EQ(qm54::ResolveProgramFolder(in), in.ConfigBase + "/qm54win/");
+        EXPECT_TRUE(fs::is_directory(in.ConfigBase + "/qm54win"));
     });
     in.ExecutableFolder = (tmp.Path() / "gone").string();
-    in.XdgConfigHome = (tmp.Path() / "xdg2").string();
-    EXPECT_EQ(qm54::ResolveProgramFolder(in), in.XdgConfigHome + "/qm54win/");
+    in.ConfigBase = (tmp.Path() / "xdg2").string();
+    EXPECT_EQ(qm54::ResolveProgramFolder(in), in.ConfigBase + "/qm54win/");
 
     // An installed program keeps its settings per user even where it could write its own folder.
     in.ExecutableFolder = exe;
     fs::permissions(exe, fs::perms::owner_write, fs::perm_options::add);
     fs::create_directories(tmp.Path() / "share/qm54win/help");
-    EXPECT_EQ(qm54::ResolveProgramFolder(in), in.XdgConfigHome + "/qm54win/");
+    EXPECT_EQ(qm54::ResolveProgramFolder(in), in.ConfigBase + "/qm54win/");
 }
 
 TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstEnds)

@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include "platform/win32/wide.h"
+#endif
+
 namespace qm54::test {
 
 inline std::string ReadAll(const std::string& path)
@@ -61,6 +65,17 @@ struct RecordedMessage {
     MsgButtons buttons;
     std::string detail;
 };
+
+// The system's text of a failure: the C library's on POSIX, Windows' own message for code there
+// (as FormatMessage words it on the system at hand).
+inline std::string SystemText(const char* posix, [[maybe_unused]] unsigned long windowsCode)
+{
+#ifdef _WIN32
+    return qm54::platform::win32::SystemReason(windowsCode);
+#else
+    return posix;
+#endif
+}
 
 // Answers every message with answer and keeps what was shown.
 struct RecordingPrompter : Prompter {

@@ -1,13 +1,12 @@
 #include "model/document/document.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <system_error>
 
 #include "model/storage/datafile.h"
 #include "model/storage/file_read.h"
 #include "model/document/startup.h"
+#include "platform/platform.h"
 
 namespace qm54 {
 
@@ -33,7 +32,7 @@ void Document::Start(const std::string& namedFile)
         }
     } else if (namedFile.empty()) {
         // First start: the default data file is created with the built-in defaults, read-only.
-        if (SaveDataFile(defaultDataFile_, emem_, map_, prompter_)) chmod(defaultDataFile_.c_str(), 0444);
+        if (SaveDataFile(defaultDataFile_, emem_, map_, prompter_)) platform::MakeReadOnly(defaultDataFile_);
     }
     currentFile_ = NoFileName;
     working_ = emem_.Channels;
@@ -73,8 +72,8 @@ bool Document::IsDefaultDataFile(const std::string& path) const
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path file = fs::absolute(path, ec).lexically_normal();
-    const fs::path defaultFile = fs::absolute(defaultDataFile_, ec).lexically_normal();
+    const fs::path file = fs::absolute(platform::FsPath(path), ec).lexically_normal();
+    const fs::path defaultFile = fs::absolute(platform::FsPath(defaultDataFile_), ec).lexically_normal();
     return file == defaultFile || fs::equivalent(file, defaultFile, ec);
 }
 

@@ -1,5 +1,7 @@
 #include "model/document/narrowband.h"
 
+#include "platform/platform.h"
+
 #include <ctime>
 
 namespace qm54 {
@@ -55,8 +57,7 @@ NarrowbandPolicy NarrowbandPolicyForDate(const std::string& yyyymmdd)
 std::string TodayDateText()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::LocalTime(now);
     char text[16] = {};
     std::strftime(text, sizeof text, "%Y%m%d", &local);
     return text;

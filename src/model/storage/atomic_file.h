@@ -8,20 +8,17 @@
 #include <functional>
 #include <string>
 
+#include "platform/platform.h"
+
 namespace qm54 {
 
 struct WriteResult {
     bool Ok = false;
-    std::string Reason;  // the system's reason for a failure (strerror), empty on success
+    std::string Reason;  // the system's reason for a failure, empty on success
 };
 
 // The points between the steps of AtomicWriteFile, in order.
-enum class AtomicWriteStep {
-    TempCreated,   // the temporary file exists, nothing written yet
-    TempWritten,   // all bytes written, not yet flushed
-    TempSynced,    // flushed and closed, not yet renamed
-    Renamed,       // the new file is in place
-};
+using AtomicWriteStep = platform::ReplaceStep;
 
 // Test seam: when set, called at each step (for example to end the process there).
 // Pass an empty function to remove it.

@@ -7,6 +7,7 @@
 #include "model/storage/program_folder.h"
 #include "model/image/tables.h"
 #include "model/storage/user_folders.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <charconv>
@@ -81,8 +82,8 @@ std::vector<BackupEntry> ListFolder(const std::string& folder, const std::string
 {
     std::vector<BackupEntry> entries;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    for (fs::directory_iterator it(platform::FsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = platform::Utf8(it->path().filename());
         const std::optional<BackupName> parsed = ParseBackupName(name);
         std::error_code typeError;
         if (!parsed || !it->is_regular_file(typeError)) continue;
@@ -176,8 +177,8 @@ BackupWriteResult WriteBackup(const std::string& root, const ImageBytes& image, 
     // were made.
     int sameSecond = 0;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::optional<BackupName> name = ParseBackupName(it->path().filename().string());
+    for (fs::directory_iterator it(platform::FsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::optional<BackupName> name = ParseBackupName(platform::Utf8(it->path().filename()));
         if (name && name->Stamp == stamp) sameSecond = std::max(sameSecond, name->Sequence);
     }
     result.Path = folder + FileName(stamp, direction, sameSecond + 1);
@@ -192,12 +193,12 @@ std::vector<BackupEntry> ListBackups(const std::string& root, const std::string&
 {
     std::vector<BackupEntry> all;
     std::error_code ec;
-    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    for (fs::directory_iterator it(platform::FsPath(root), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = platform::Utf8(it->path().filename());
         std::error_code typeError;
         if (!IsSerialFolderName(name) || !it->is_directory(typeError)) continue;
         if (!serial.empty() && name != serial) continue;
-        std::vector<BackupEntry> some = ListFolder(it->path().string(), name);
+        std::vector<BackupEntry> some = ListFolder(platform::Utf8(it->path()), name);
         all.insert(all.end(), some.begin(), some.end());
     }
     std::stable_sort(all.begin(), all.end(), NewestFirst);
@@ -214,7 +215,7 @@ int PruneBackups(const std::string& root, const std::string& serial, const Backu
         const std::optional<std::time_t> at = StampTime(entries[i].Name.Stamp);
         if (at && *at > oldestKept) continue;
         std::error_code ec;
-        if (fs::remove(entries[i].Path, ec)) ++removed;
+        if (fs::remove(platform::FsPath(entries[i].Path), ec)) ++removed;
     }
     return removed;
 }

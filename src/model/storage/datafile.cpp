@@ -4,6 +4,7 @@
 #include "model/image/emem.h"
 #include "model/storage/file_read.h"
 #include "model/image/map54.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ constexpr size_t kStoredStemBytes = 8;
 
 std::string NamePart(const std::string& path)
 {
-    const auto slash = path.rfind('/');
+    const auto slash = platform::LastSeparator(path);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

@@ -9,7 +9,7 @@ namespace qm54 {
 struct ReadResult {
     bool Ok = false;
     std::string Data;    // the bytes read, at most the requested count
-    std::string Reason;  // the system's reason for a failure (strerror), empty on success
+    std::string Reason;  // the system's reason for a failure, empty on success
 };
 
 // Up to maxBytes from the start of the regular file at path. A directory, a device or a pipe is

@@ -3,8 +3,7 @@
 #include "model/storage/atomic_file.h"
 #include "model/image/convert.h"
 #include "model/storage/file_read.h"
-
-#include <sys/stat.h>
+#include "platform/platform.h"
 
 #include <utility>
 
@@ -74,11 +73,7 @@ std::string_view WithoutUtf8Mark(std::string_view text)
     return text;
 }
 
-bool FileExists(const std::string& path)
-{
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0;
-}
+bool FileExists(const std::string& path) { return platform::KindOf(path) != platform::PathKind::Missing; }
 
 }  // namespace
 

@@ -1,9 +1,6 @@
 #include "model/storage/program_folder.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/platform.h"
 
 namespace qm54 {
 
@@ -11,30 +8,17 @@ namespace {
 
 std::string WithSlash(std::string folder)
 {
-    if (folder.empty() || folder.back() != '/') folder += '/';
+    if (folder.empty() || !platform::IsSeparator(folder.back())) folder += '/';
     return folder;
 }
 
-std::string Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
-bool IsWritableFolder(const std::string& folder)
-{
-    struct stat st {};
-    return !folder.empty() && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           access(folder.c_str(), W_OK | X_OK) == 0;
-}
+bool IsFolder(const std::string& path) { return platform::KindOf(path) == platform::PathKind::Folder; }
 
 // An installed program (bin/ beside share/qm54win/) never writes into its own folder, not even
 // when run by root: its settings and data belong to the user.
 bool IsInstalledFolder(const std::string& folder)
 {
-    struct stat st {};
-    const std::string share = WithSlash(folder) + "../share/qm54win";
-    return !folder.empty() && stat(share.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !folder.empty() && IsFolder(WithSlash(folder) + "../share/qm54win");
 }
 
 }  // namespace
@@ -42,31 +26,23 @@ bool IsInstalledFolder(const std::string& folder)
 bool MakeFolders(const std::string& folder)
 {
     if (folder.empty()) return false;
-    std::string path;
-    size_t at = 0;
-    while (at != std::string::npos) {
-        at = folder.find('/', at + 1);
-        path = folder.substr(0, at);
-        if (path.empty()) continue;
-        if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    // Each parent in turn, from the first separator after the root (or the drive) on.
+    for (size_t at = 1; at < folder.size(); ++at) {
+        if (!platform::IsSeparator(folder[at]) || platform::IsSeparator(folder[at - 1])) continue;
+        const std::string parent = folder.substr(0, at);
+        if (parent.back() == ':') continue;  // a Windows drive
+        if (!platform::MakeFolder(parent)) return false;
     }
-    struct stat st {};
-    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return platform::MakeFolder(folder);
 }
 
 ProgramFolderInputs CurrentProgramFolderInputs()
 {
     ProgramFolderInputs in;
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n > 0) {
-        std::string exe(buffer, static_cast<size_t>(n));
-        const auto slash = exe.rfind('/');
-        if (slash != std::string::npos) in.ExecutableFolder = exe.substr(0, slash);
-    }
-    in.HomeOverride = Env("QM54WIN_HOME");
-    in.XdgConfigHome = Env("XDG_CONFIG_HOME");
-    in.Home = Env("HOME");
+    in.ExecutableFolder = platform::ExecutableFolder();
+    in.HomeOverride = platform::Environment("QM54WIN_HOME");
+    in.ConfigBase = platform::ConfigBase();
+    in.Home = platform::HomeFolder();
     return in;
 }
 
@@ -76,8 +52,9 @@ std::string ResolveProgramFolder(const ProgramFolderInputs& in)
         MakeFolders(in.HomeOverride);
         return WithSlash(in.HomeOverride);
     }
-    if (IsWritableFolder(in.ExecutableFolder) && !IsInstalledFolder(in.ExecutableFolder)) return WithSlash(in.ExecutableFolder);
-    std::string base = in.XdgConfigHome;
+    if (platform::IsWritableFolder(in.ExecutableFolder) && !IsInstalledFolder(in.ExecutableFolder))
+        return WithSlash(in.ExecutableFolder);
+    std::string base = in.ConfigBase;
     if (base.empty()) base = (in.Home.empty() ? std::string("/tmp") : in.Home) + "/.config";
     const std::string folder = WithSlash(base) + "qm54win";
     MakeFolders(folder);

@@ -1,5 +1,7 @@
 #include "model/storage/recent_files.h"
 
+#include "platform/platform.h"
+
 #include <algorithm>
 
 namespace qm54 {
@@ -25,7 +27,7 @@ void RecentFiles::Remove(const std::string& path)
 
 std::string RecentDisplayName(const std::string& path, const std::string& currentFolder)
 {
-    const auto slash = path.rfind('/');
+    const auto slash = platform::LastSeparator(path);
     if (slash == std::string::npos) return path;
     std::string folder = currentFolder;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();

@@ -1,32 +1,14 @@
 #include "model/storage/user_folders.h"
 
+#include "platform/platform.h"
+
 #include <cstdio>
-#include <cstdlib>
 
 namespace qm54 {
 
-namespace {
+std::string BackupFolder() { return platform::DataBase() + "qm54win/backups/"; }
 
-std::string Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
-}
-
-// $variable when it is an absolute path, else $HOME/fallback.
-std::string XdgFolder(const char* variable, const char* fallback)
-{
-    std::string base = Environment(variable);
-    if (base.empty() || base.front() != '/') base = Environment("HOME") + "/" + fallback;
-    if (base.back() != '/') base += '/';
-    return base + "qm54win/";
-}
-
-}  // namespace
-
-std::string BackupFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share") + "backups/"; }
-
-std::string TraceFolder() { return XdgFolder("XDG_STATE_HOME", ".local/state") + "traces/"; }
+std::string TraceFolder() { return platform::StateBase() + "qm54win/traces/"; }
 
 namespace {
 
@@ -40,18 +22,8 @@ std::string StampOf(const std::tm& local)
 
 }  // namespace
 
-std::string TimeStamp(std::time_t t)
-{
-    std::tm local{};
-    localtime_r(&t, &local);
-    return StampOf(local);
-}
+std::string TimeStamp(std::time_t t) { return StampOf(platform::LocalTime(t)); }
 
-std::string UtcTimeStamp(std::time_t t)
-{
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    return StampOf(utc);
-}
+std::string UtcTimeStamp(std::time_t t) { return StampOf(platform::UtcTime(t)); }
 
 }  // namespace qm54

@@ -1,7 +1,7 @@
 // The per-user folders of what the program keeps by itself: automatic backups in
 // $XDG_DATA_HOME/qm54win/backups/ (default ~/.local/share/...) and serial traces in
 // $XDG_STATE_HOME/qm54win/traces/ (default ~/.local/state/...). A relative XDG value is ignored,
-// as the base-directory rules say.
+// as the base-directory rules say. On Windows both are under %LOCALAPPDATA%\qm54win\.
 #pragma once
 
 #include <ctime>
