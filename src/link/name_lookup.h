@@ -5,8 +5,13 @@
 // is read at once, with no thread.
 #pragma once
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <netdb.h>
 #include <sys/socket.h>
+#endif
 
 #include <cstdint>
 #include <functional>

@@ -1,43 +1,18 @@
 #include "link/win32_text.h"
 
-#include <windows.h>
+#include "platform/win32/wide.h"
 
 namespace qm54 {
 
-std::wstring WideFromUtf8(const std::string& text)
-{
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-    if (count <= 0) return {};
-    std::wstring wide(static_cast<size_t>(count), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), count);
-    return wide;
-}
+std::wstring WideFromUtf8(const std::string& text) { return platform::win32::Wide(text); }
 
-std::string Utf8FromWide(const std::wstring& text)
-{
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    const int count = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    if (count <= 0) return {};
-    std::string narrow(static_cast<size_t>(count), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), count, nullptr, nullptr);
-    return narrow;
-}
+std::string Utf8FromWide(const std::wstring& text) { return platform::win32::Narrow(text); }
 
 std::string SystemMessage(unsigned long code)
 {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = length > 0 && buffer != nullptr ? std::wstring(buffer, length) : std::wstring();
-    if (buffer != nullptr) LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' || text.back() == L'.'))
-        text.pop_back();
-    if (text.empty()) return "system error " + std::to_string(code);
-    return Utf8FromWide(text);
+    std::string text = platform::win32::SystemReason(code);
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+    return text.empty() ? "system error " + std::to_string(code) : text;
 }
 
 }  // namespace qm54

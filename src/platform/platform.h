@@ -98,7 +98,9 @@ int ProcessId();
 // The command line as UTF-8 (on Windows read from the wide command line, since argv holds the
 // code page's bytes there).
 std::vector<std::string> ProgramArguments(int argc, char** argv);
-// Lets the console show the program's UTF-8 output as such (Windows); nothing on POSIX.
+// Lets the console show the program's UTF-8 output as such, and writes standard output as its
+// bytes, with no carriage return put before each line end, so that a report or CSV written to a
+// file is the same file on both systems (Windows); nothing on POSIX.
 void UseUtf8Console();
 
 // --- Time and the terminal -----------------------------------------------------------------

@@ -164,7 +164,8 @@ cost "a missing port refused" "$t"
 
 t=$(now)
 start_sim --band uhf --baud 9600
-run_win upload --port COM5 -o held.Q54 >/dev/null 2>"$work/win/holder.err" &
+mkdir -p "$work/win/held"
+run_win upload --port COM5 -o held/up.Q54 >/dev/null 2>"$work/win/holder.err" &
 holder=$!
 sleep 1.5
 status=0
@@ -175,7 +176,7 @@ stop_sim
 [ $status = 1 ] || fail "a second upload from a held COM5 ended with $status"
 grep -q "COM5 is held by another program" "$work/win/second.err" || fail "held COM5: $(cat "$work/win/second.err")"
 [ $holder_status = 0 ] || fail "the first upload was disturbed: $(cat "$work/win/holder.err")"
-cmp -s "$work/win/held.Q54" "$work/win/up.Q54" || fail "the first upload read a different image"
+cmp -s "$work/win/held/up.Q54" "$work/win/up.Q54" || fail "the first upload read a different image"
 [ ! -e "$work/win/second.Q54" ] || fail "the refused upload wrote its file"
 cost "a held port refused" "$t"
 

@@ -9,6 +9,8 @@ namespace {
 constexpr const char* kUnavailable = "not available on this build";
 }
 
+NetStream::~NetStream() = default;
+
 TCNetPort::~TCNetPort() = default;
 
 NetOpen TCNetPort::Open(const PortName& name, const NetConnectOptions&)

@@ -3,6 +3,8 @@
 #include "platform/win32/wide.h"
 
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 // after windows.h, which it needs
@@ -98,6 +100,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv)
 void UseUtf8Console()
 {
     SetConsoleOutputCP(CP_UTF8);
+    _setmode(_fileno(stdout), _O_BINARY);
 }
 
 std::tm LocalTime(std::time_t t)
