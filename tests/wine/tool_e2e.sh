@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # qm54.exe under Wine against qm54-sim, through a COM port that Wine maps to the simulator's
-# pseudo-terminal: upload, download --verify and report --text, each compared byte for byte
+# pseudo-terminal: upload, download --verify, report --text, new, show and diff (of two files and
+# against the repeater), each compared byte for byte
 # (files, output and exit status; the messages but for their line ends) with what the Linux tool gives on the same simulated repeater;
 # then the port's refusals: a port that does not exist, and a port another copy holds.
 # Prints what each step costs, Wine's first start included.
@@ -151,6 +152,24 @@ for side in linux win; do
   cost "report --text ($side)" "$t"
 done
 same_file report.txt
+
+# What needs no repeater: a new file, show, and diff of two files; diff against the repeater.
+for side in linux win; do
+  t=$(now)
+  runner=run_$side
+  status=0
+  $runner new site.Q54 --band vhf >/dev/null 2>"$work/$side/new.err" || status=$?
+  [ $status = 0 ] || fail "new ($side) ended with $status: $(cat "$work/$side/new.err")"
+  $runner show site.Q54 >"$work/$side/show.txt" 2>&1 || fail "show ($side) failed"
+  status=0
+  $runner diff up.Q54 dl.Q54 >"$work/$side/diff.txt" 2>&1 || status=$?
+  echo "$status" >>"$work/$side/diff.txt"
+  cost "new, show, diff ($side)" "$t"
+done
+same_file site.Q54
+same_file show.txt
+same_file diff.txt
+both diffport "--band uhf" diff up.Q54 --port @PORT
 
 # A port that does not exist, and one that another copy of the tool holds: refused with the
 # system's reason; the held port's exchange goes on undisturbed.
